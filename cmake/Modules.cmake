@@ -1,0 +1,40 @@
+# Small helpers so that each folder owns its own target without a central list.
+
+# zq_module(NAME DIR [DEPS...]): a static library of every .cpp under DIR (not recursive).
+# A folder with no sources yet becomes an interface library, so the tree always configures.
+function(zq_module name dir)
+  file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(_sources)
+    add_library(${name} STATIC ${_sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# zq_test(NAME DIR [LIBS...]): one GoogleTest executable of every .cpp under DIR (recursive).
+function(zq_test name dir)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_executable(${name} ${_sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ZQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZQ_PACKAGE_DIR="${ZQ_PACKAGE_DIR}"
+    ZQ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+    "ZQ_STORE_DIR=${CMAKE_BINARY_DIR}/test-store;SDL_VIDEODRIVER=dummy")
+endfunction()
+
+# Adds every direct subfolder of DIR that has a CMakeLists.txt, in name order.
+function(zq_add_subdirectories dir)
+  file(GLOB _children LIST_DIRECTORIES true ${dir}/*)
+  list(SORT _children)
+  foreach(_child ${_children})
+    if(IS_DIRECTORY ${_child} AND EXISTS ${_child}/CMakeLists.txt)
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endfunction()
