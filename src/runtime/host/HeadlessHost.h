@@ -1,0 +1,35 @@
+#pragma once
+// A host without a window: a stage of a given pixel size on the process clock, stepped by hand
+// in frames of 1000/60 ms, with entry points to inject pointer and key input.
+
+#include "runtime/host/FrameLoop.h"
+
+namespace rt {
+
+class HeadlessHost {
+  public:
+    HeadlessHost(int width, int height, Clock& clock = Clock::main());
+
+    Stage& stage() const { return loop_.stage(); }
+    Ref<Stage> stageRef() const { return Ref<Stage>(&loop_.stage()); }
+    FrameLoop& loop() { return loop_; }
+
+    /// Runs frames until `ms` more milliseconds have passed (at least one frame).
+    void step(Millis ms);
+    /// Frames run so far.
+    long frames() const { return frames_; }
+
+    void press(double x, double y) { stage().pointerDown(x, y); }
+    void move(double x, double y) { stage().pointerMove(x, y); }
+    void release(double x, double y) { stage().pointerUp(x, y); }
+    void tap(double x, double y);
+    bool key(std::uint32_t keyCode);
+    void type(const std::string& utf8) { stage().textInput(utf8); }
+
+  private:
+    FrameLoop loop_;
+    long frames_ = 0;
+    Millis start_;
+};
+
+}  // namespace rt
