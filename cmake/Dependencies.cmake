@@ -13,6 +13,8 @@ find_package(pugixml REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(fmt REQUIRED)
 find_package(SQLite3 REQUIRED)
+# Debian ships cpp-httplib as a compiled library with its own pkg-config file.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # Standalone Asio is header only.
 add_library(zq_asio INTERFACE)

@@ -1,0 +1,19 @@
+#include "runtime/store/EncryptedStore.h"
+
+#include "runtime/store/EncryptedFileStore.h"
+
+namespace rt {
+
+IEncryptedStore& EncryptedStore::main() {
+    if (replacement_) {
+        return *replacement_;
+    }
+    static EncryptedFileStore store(EncryptedFileStore::defaultDirectory());
+    return store;
+}
+
+void EncryptedStore::setMain(IEncryptedStore* store) {
+    replacement_ = store;
+}
+
+}  // namespace rt
