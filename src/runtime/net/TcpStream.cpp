@@ -1,0 +1,188 @@
+#include "runtime/net/TcpStream.h"
+
+#include <asio/connect.hpp>
+#include <asio/write.hpp>
+
+namespace rt {
+
+namespace {
+
+constexpr std::size_t kReadSize = 16384;
+
+}  // namespace
+
+TcpStream::TcpStream(asio::ip::tcp::socket socket)
+    : socket_(std::move(socket)), resolver_(socket_.get_executor()), readBuffer_(kReadSize) {}
+
+std::shared_ptr<TcpStream> TcpStream::create(asio::io_context& context) {
+    return std::shared_ptr<TcpStream>(new TcpStream(asio::ip::tcp::socket(context)));
+}
+
+std::shared_ptr<TcpStream> TcpStream::adopt(asio::ip::tcp::socket socket) {
+    auto stream = std::shared_ptr<TcpStream>(new TcpStream(std::move(socket)));
+    stream->noDelay();
+    return stream;
+}
+
+void TcpStream::noDelay() {
+    // Calls are small and answered at once: waiting to fill segments only adds latency.
+    std::error_code ignored;
+    socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+}
+
+void TcpStream::connect(const std::string& host, std::uint16_t port) {
+    std::error_code error;
+    const asio::ip::address address = asio::ip::make_address(host, error);
+    if (!error) {
+        connectTo(asio::ip::tcp::resolver::results_type::create(
+            asio::ip::tcp::endpoint(address, port), host, std::to_string(port)));
+        return;
+    }
+    resolver_.async_resolve(
+        host, std::to_string(port),
+        [self = shared_from_this()](const std::error_code& failure,
+                                    const asio::ip::tcp::resolver::results_type& endpoints) {
+            if (self->closing_) {
+                return;
+            }
+            if (failure) {
+                self->end("cannot resolve the host: " + failure.message());
+                return;
+            }
+            self->connectTo(endpoints);
+        });
+}
+
+void TcpStream::connectTo(const asio::ip::tcp::resolver::results_type& endpoints) {
+    asio::async_connect(socket_, endpoints,
+                        [self = shared_from_this()](const std::error_code& failure,
+                                                    const asio::ip::tcp::endpoint&) {
+                            if (self->closing_) {
+                                return;
+                            }
+                            if (failure) {
+                                self->end("cannot connect: " + failure.message());
+                                return;
+                            }
+                            self->noDelay();
+                            // A copy: the handler may detach this stream while it runs.
+                            const auto connected = self->handlers_.connected;
+                            if (connected) {
+                                connected();
+                            }
+                        });
+}
+
+void TcpStream::startReading() {
+    if (!closing_) {
+        readMore();
+    }
+}
+
+void TcpStream::readMore() {
+    socket_.async_read_some(
+        asio::buffer(readBuffer_),
+        [self = shared_from_this()](const std::error_code& failure, std::size_t size) {
+            if (self->closing_) {
+                return;
+            }
+            if (failure) {
+                self->end(failure == asio::error::eof ? "closed by the peer" : failure.message());
+                return;
+            }
+            const auto received = self->handlers_.received;
+            if (received) {
+                received(std::span(self->readBuffer_.data(), size));
+            }
+            if (!self->closing_) {
+                self->readMore();
+            }
+        });
+}
+
+void TcpStream::send(std::vector<std::uint8_t> bytes) {
+    if (closing_ || bytes.empty()) {
+        return;
+    }
+    if (bytes.size() > kMaxQueued - queued_) {
+        // The pending read then fails and reports the end, never from inside this call.
+        dropQueued();
+        std::error_code ignored;
+        socket_.close(ignored);
+        return;
+    }
+    queued_ += bytes.size();
+    queue_.push_back(std::move(bytes));
+    writeMore();
+}
+
+void TcpStream::writeMore() {
+    if (writing_) {
+        return;
+    }
+    if (queue_.empty()) {
+        if (closing_) {
+            closeSocket();
+        }
+        return;
+    }
+    writing_ = true;
+    asio::async_write(socket_, asio::buffer(queue_.front()),
+                      [self = shared_from_this()](const std::error_code& failure, std::size_t) {
+                          self->writing_ = false;
+                          if (failure) {
+                              self->end(failure.message());
+                              return;
+                          }
+                          self->queued_ -= self->queue_.front().size();
+                          self->queue_.pop_front();
+                          self->writeMore();
+                      });
+}
+
+void TcpStream::close() {
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    handlers_ = {};
+    resolver_.cancel();
+    writeMore();
+}
+
+void TcpStream::abort() {
+    closing_ = true;
+    handlers_ = {};
+    dropQueued();
+    closeSocket();
+}
+
+void TcpStream::end(const std::string& reason) {
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    closeSocket();
+    const auto ended = handlers_.ended;
+    handlers_ = {};
+    if (ended) {
+        ended(reason);
+    }
+}
+
+void TcpStream::dropQueued() {
+    // A write in flight still reads its buffer.
+    while (queue_.size() > (writing_ ? 1 : 0)) {
+        queued_ -= queue_.back().size();
+        queue_.pop_back();
+    }
+}
+
+void TcpStream::closeSocket() {
+    std::error_code ignored;
+    resolver_.cancel();
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
+}
+
+}  // namespace rt

@@ -1,0 +1,67 @@
+#pragma once
+// One TCP connection on Asio, polled through the host loop: asynchronous connect, a read loop
+// and ordered writes with a bounded queue. Completions hold the stream alive, so an owner may
+// drop it from inside any handler: detach() first, and nothing is reported after that.
+
+#include <asio/ip/tcp.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class TcpStream : public std::enable_shared_from_this<TcpStream> {
+  public:
+    /// Bytes waiting to be written before the stream gives up on a peer that does not read.
+    static constexpr std::size_t kMaxQueued = std::size_t{4} << 20;
+
+    struct Handlers {
+        std::function<void()> connected;
+        std::function<void(std::span<const std::uint8_t>)> received;
+        /// The peer closed, or the stream failed; `reason` is for trace lines.
+        std::function<void(const std::string& reason)> ended;
+    };
+
+    static std::shared_ptr<TcpStream> create(asio::io_context& context);
+    static std::shared_ptr<TcpStream> adopt(asio::ip::tcp::socket socket);
+
+    void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+    void detach() { handlers_ = {}; }
+
+    /// Connects to a numeric address at once, or resolves a name first; reports `connected`
+    /// or `ended`.
+    void connect(const std::string& host, std::uint16_t port);
+    void startReading();
+    void send(std::vector<std::uint8_t> bytes);
+    /// Closes once the queued bytes are written; reports nothing more.
+    void close();
+    /// Closes at once; reports nothing more.
+    void abort();
+
+  private:
+    explicit TcpStream(asio::ip::tcp::socket socket);
+
+    void noDelay();
+    void connectTo(const asio::ip::tcp::resolver::results_type& endpoints);
+    void readMore();
+    void writeMore();
+    void end(const std::string& reason);
+    void dropQueued();
+    void closeSocket();
+
+    asio::ip::tcp::socket socket_;
+    asio::ip::tcp::resolver resolver_;
+    Handlers handlers_;
+    std::deque<std::vector<std::uint8_t>> queue_;
+    std::size_t queued_ = 0;
+    bool writing_ = false;
+    bool closing_ = false;
+    std::vector<std::uint8_t> readBuffer_;
+};
+
+}  // namespace rt
