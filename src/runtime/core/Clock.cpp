@@ -13,8 +13,9 @@ bool CallHandle::pending() const {
 }
 
 Clock& Clock::main() {
-    static Clock clock;
-    return clock;
+    // Never destroyed: objects torn down at exit may still reach it.
+    static Clock* clock = new Clock();
+    return *clock;
 }
 
 CallHandle Clock::callLater(Millis delay, std::function<void()> fn) {

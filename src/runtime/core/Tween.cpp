@@ -13,8 +13,9 @@ double Tween::elapsed() const {
 }
 
 Tweener& Tweener::main() {
-    static Tweener tweener;
-    return tweener;
+    // Never destroyed: objects torn down at exit may still reach it.
+    static Tweener* tweener = new Tweener();
+    return *tweener;
 }
 
 TweenHandle Tweener::to(const void* key, double seconds, std::vector<TweenProperty> properties,

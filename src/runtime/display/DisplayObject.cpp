@@ -12,6 +12,9 @@ namespace rt {
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
+    if (mask_) {
+        mask_->maskOf_ = nullptr;
+    }
     Stage::removeFrameListener(this, false);
     Stage::removeFrameListener(this, true);
 }
@@ -94,7 +97,16 @@ void DisplayObject::setScrollRect(std::optional<Rect> r) {
 }
 
 void DisplayObject::setMask(Ref<DisplayObject> mask) {
+    if (mask_) {
+        mask_->maskOf_ = nullptr;
+    }
     mask_ = std::move(mask);
+    if (mask_) {
+        if (mask_->maskOf_) {
+            mask_->maskOf_->mask_ = nullptr;  // an object masks one other at a time
+        }
+        mask_->maskOf_ = this;
+    }
     changed();
 }
 

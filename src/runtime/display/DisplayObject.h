@@ -62,6 +62,8 @@ class DisplayObject : public EventDispatcher {
     /// A display object whose filled area limits what this object shows and where it is hit.
     DisplayObject* mask() const { return mask_.get(); }
     void setMask(Ref<DisplayObject> mask);
+    /// Whether this object is the mask of another (a mask is not drawn itself).
+    bool isMask() const { return maskOf_ != nullptr; }
 
     DisplayObjectContainer* parent() const { return parent_; }
     Stage* stage() const { return stage_; }
@@ -98,6 +100,8 @@ class DisplayObject : public EventDispatcher {
     /// Counts every visible change of any display object, so the compositor can tell an idle
     /// frame cheaply.
     static std::uint64_t sceneVersion() { return sceneVersion_; }
+    /// Marks the scene changed from outside the tree: pixels of a bitmap, vector drawing, fonts.
+    static void noteSceneChange() { ++sceneVersion_; }
 
   protected:
     /// Call after any change that alters what is drawn.
@@ -117,6 +121,7 @@ class DisplayObject : public EventDispatcher {
     std::string name_;
     std::optional<Rect> scrollRect_;
     Ref<DisplayObject> mask_;
+    DisplayObject* maskOf_ = nullptr;
     DisplayObjectContainer* parent_ = nullptr;
     Stage* stage_ = nullptr;
     static inline std::uint64_t sceneVersion_ = 0;

@@ -13,8 +13,9 @@ struct FrameListeners {
 };
 
 FrameListeners& frameListeners() {
-    static FrameListeners listeners;
-    return listeners;
+    // Never destroyed: objects torn down at exit may still reach it.
+    static FrameListeners* listeners = new FrameListeners();
+    return *listeners;
 }
 
 std::vector<DisplayObject*>& listFor(bool render) {

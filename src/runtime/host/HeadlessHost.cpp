@@ -1,5 +1,7 @@
 #include "runtime/host/HeadlessHost.h"
 
+#include "runtime/render/Picture.h"
+
 namespace rt {
 
 HeadlessHost::HeadlessHost(int width, int height, Clock& clock)
@@ -24,6 +26,15 @@ bool HeadlessHost::key(std::uint32_t keyCode) {
     bool result = stage().keyDown(keyCode);
     stage().keyUp(keyCode);
     return result;
+}
+
+const BitmapData& HeadlessHost::render() {
+    compositor_.render(stage());
+    return compositor_.frame();
+}
+
+bool HeadlessHost::screenshot(const std::string& path) {
+    return Picture::savePng(render(), path);
 }
 
 }  // namespace rt

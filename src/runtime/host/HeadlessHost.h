@@ -1,8 +1,12 @@
 #pragma once
 // A host without a window: a stage of a given pixel size on the process clock, stepped by hand
-// in frames of 1000/60 ms, with entry points to inject pointer and key input.
+// in frames of 1000/60 ms, with entry points to inject pointer and key input. It draws through
+// the same compositor as the window, so tests can take screenshots.
+
+#include <string>
 
 #include "runtime/host/FrameLoop.h"
+#include "runtime/render/Compositor.h"
 
 namespace rt {
 
@@ -26,8 +30,15 @@ class HeadlessHost {
     bool key(std::uint32_t keyCode);
     void type(const std::string& utf8) { stage().textInput(utf8); }
 
+    /// The stage as drawn now (drawn first when anything changed).
+    const BitmapData& render();
+    Compositor& compositor() { return compositor_; }
+    /// Writes the stage as drawn now to a PNG file; false when it cannot be written.
+    bool screenshot(const std::string& path);
+
   private:
     FrameLoop loop_;
+    Compositor compositor_;
     long frames_ = 0;
     Millis start_;
 };

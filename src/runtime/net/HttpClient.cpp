@@ -8,8 +8,9 @@ IHttpClient& HttpClient::main() {
     if (replacement_) {
         return *replacement_;
     }
-    static CurlHttpClient client;
-    return client;
+    // Never destroyed: objects torn down at exit may still cancel their requests on it.
+    static CurlHttpClient* client = new CurlHttpClient();
+    return *client;
 }
 
 void HttpClient::setMain(IHttpClient* client) {

@@ -8,8 +8,9 @@ IReachability& Reachability::main() {
     if (replacement_) {
         return *replacement_;
     }
-    static ReachabilityMonitor monitor;
-    return monitor;
+    // Never destroyed: objects torn down at exit may still reach it.
+    static ReachabilityMonitor* monitor = new ReachabilityMonitor();
+    return *monitor;
 }
 
 void Reachability::setMain(IReachability* reachability) {

@@ -8,8 +8,9 @@ IGamesSdk& GamesSdk::main() {
     if (replacement_) {
         return *replacement_;
     }
-    static NoGamesSdk sdk;
-    return sdk;
+    // Never destroyed: objects torn down at exit may still reach it.
+    static NoGamesSdk* sdk = new NoGamesSdk();
+    return *sdk;
 }
 
 void GamesSdk::setMain(IGamesSdk* sdk) {

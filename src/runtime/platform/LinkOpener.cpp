@@ -8,8 +8,9 @@ ILinkOpener& LinkOpener::main() {
     if (replacement_) {
         return *replacement_;
     }
-    static XdgLinkOpener opener;
-    return opener;
+    // Never destroyed: objects torn down at exit may still reach it.
+    static XdgLinkOpener* opener = new XdgLinkOpener();
+    return *opener;
 }
 
 void LinkOpener::setMain(ILinkOpener* opener) {

@@ -8,8 +8,9 @@ ISocialSdk& SocialSdk::main() {
     if (replacement_) {
         return *replacement_;
     }
-    static NoSocialSdk sdk;
-    return sdk;
+    // Never destroyed: objects torn down at exit may still reach it.
+    static NoSocialSdk* sdk = new NoSocialSdk();
+    return *sdk;
 }
 
 void SocialSdk::setMain(ISocialSdk* sdk) {

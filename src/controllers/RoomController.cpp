@@ -1,0 +1,40 @@
+#include "controllers/RoomController.h"
+
+#include <stdexcept>
+
+#include "model/MainModel.h"
+#include "services/Red5Conn.h"
+
+RoomController::RoomController() : link_(MainModel::RED5) {
+    if (!link_) {
+        throw std::logic_error(
+            "RoomController needs the game-server link: make MainModel.RED5 first");
+    }
+    subscriptions_ = {
+        link_->onlinePlayersInRoomUpdatedSignal.add([this](int n) { players = n; }),
+        link_->roundStartSignal.add([this](int roundId) {
+            round = roundId;
+            question = 0;
+        }),
+        link_->roundQuestionSignal.add([this](int number) { question = number; }),
+    };
+}
+
+RoomController::~RoomController() {
+    for (sigc::connection& subscription : subscriptions_) {
+        subscription.disconnect();
+    }
+}
+
+void RoomController::signInRoom(int room) {
+    id = room;
+    link_->updateStatus(room);
+}
+
+void RoomController::signOffRoom() {
+    link_->updateStatus(0);
+    id = -1;
+    players = 0;
+    round = -1;
+    question = -1;
+}

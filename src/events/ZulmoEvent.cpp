@@ -1,0 +1,58 @@
+#include "events/ZulmoEvent.h"
+
+#include "model/ReplyValue.h"
+
+namespace {
+
+struct ToJson {
+    nlohmann::json operator()(std::monostate) const { return nullptr; }
+    nlohmann::json operator()(int value) const { return value; }
+    nlohmann::json operator()(double value) const { return value; }
+    nlohmann::json operator()(const std::string& value) const { return value; }
+    nlohmann::json operator()(const nlohmann::json& value) const { return value; }
+    /// A ranking row is an object without reply members.
+    nlohmann::json operator()(const std::shared_ptr<RankedUserModel>&) const {
+        return nlohmann::json::object();
+    }
+    nlohmann::json operator()(const StatusId& value) const {
+        return {{"status", value.status}, {"id", value.id}};
+    }
+};
+
+}  // namespace
+
+ZulmoEvent::ZulmoEvent(std::string type, EventData data, bool bubbles, bool cancellable)
+    : ItemEvent(std::move(type), std::move(data), bubbles, cancellable) {}
+
+std::unique_ptr<rt::Event> ZulmoEvent::clone() const {
+    return std::make_unique<ZulmoEvent>(type(), data);
+}
+
+const nlohmann::json& ZulmoEvent::payload(nlohmann::json& scratch) const {
+    if (const auto* reply = std::get_if<nlohmann::json>(&data)) {
+        return *reply;
+    }
+    scratch = std::visit(ToJson{}, data);
+    return scratch;
+}
+
+nlohmann::json ZulmoEvent::values() const {
+    nlohmann::json scratch;
+    const nlohmann::json& reply = payload(scratch);
+    if (const auto* values = ReplyValue::truthyMember(reply, "values")) {
+        return *values;
+    }
+    return ReplyValue::truthy(reply) ? reply : nullptr;
+}
+
+int ZulmoEvent::code() const {
+    nlohmann::json scratch;
+    const auto* code = ReplyValue::truthyMember(payload(scratch), "code");
+    return code ? ReplyValue::toInt(*code) : 1;
+}
+
+bool ZulmoEvent::SUCCESS() const {
+    nlohmann::json scratch;
+    const auto* code = ReplyValue::truthyMember(payload(scratch), "code");
+    return code ? ReplyValue::toNumber(*code) > 0 : true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The payload of a bus event: nothing, a number, a text, a decoded JSON reply, a ranking row
+// or a {status, id} pair.
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+class RankedUserModel;
+
+struct StatusId {
+    int status = 0;
+    int id = 0;
+    bool operator==(const StatusId&) const = default;
+};
+
+using EventData = std::variant<std::monostate, int, double, std::string, nlohmann::json,
+                               std::shared_ptr<RankedUserModel>, StatusId>;

@@ -1,0 +1,7 @@
+#include "framework/Trace.h"
+
+#include <iostream>
+
+void trace(const std::string& line) {
+    std::cout << line << std::endl;
+}

@@ -1,0 +1,87 @@
+#include "init/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    int w = 0, h = 0;
+    auto first = std::from_chars(text.data(), text.data() + x, w);
+    auto second = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+    if (first.ec != std::errc() || first.ptr != text.data() + x || second.ec != std::errc() ||
+        second.ptr != text.data() + text.size() || w <= 0 || h <= 0) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool parseMillis(const std::string& text, long& ms) {
+    auto result = std::from_chars(text.data(), text.data() + text.size(), ms);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && ms >= 0;
+}
+
+}  // namespace
+
+CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    for (std::size_t i = 0; i < arguments.size() && line.error.empty(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!argument.starts_with("--") || argument.size() == 2) {
+            line.error = "Unexpected argument " + argument;
+            break;
+        }
+        auto equals = argument.find('=');
+        std::string name =
+            argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        bool inlineValue = equals != std::string::npos;
+        std::string value = inlineValue ? argument.substr(equals + 1) : "";
+        // The host's options take their value inline or as the next argument.
+        auto hostValue = [&]() -> bool {
+            if (inlineValue) {
+                return true;
+            }
+            if (i + 1 >= arguments.size()) {
+                line.error = "--" + name + " needs a value";
+                return false;
+            }
+            value = arguments[++i];
+            return true;
+        };
+        if (name == "headless" && !inlineValue) {
+            line.headless = true;
+        } else if (name == "size") {
+            if (hostValue() && !parseSize(value, line.width, line.height)) {
+                line.error = "--size takes WIDTHxHEIGHT, such as 360x640";
+            }
+        } else if (name == "package") {
+            if (hostValue()) {
+                line.packageDir = value;
+            }
+        } else if (name == "run-ms") {
+            long ms = 0;
+            if (hostValue()) {
+                if (parseMillis(value, ms)) {
+                    line.runMs = ms;
+                } else {
+                    line.error = "--run-ms takes a number of milliseconds";
+                }
+            }
+        } else if (inlineValue && !name.empty()) {
+            line.parameters[name] = value;
+        } else {
+            line.error = "Unexpected argument " + argument;
+        }
+    }
+    return line;
+}
+
+const char* CommandLine::usage() {
+    return "Usage: zulmo-quiz [--headless [--run-ms N]] [--size WxH] [--package DIR] "
+           "[--NAME=value ...]\n";
+}

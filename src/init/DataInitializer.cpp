@@ -1,0 +1,97 @@
+#include "init/DataInitializer.h"
+
+#include <pugixml.hpp>
+
+#include "controllers/FilesController.h"
+#include "framework/CORE.h"
+#include "framework/StartupFailure.h"
+#include "framework/XMLLoader.h"
+#include "init/ResourceVOMapping.h"
+#include "model/MainModel.h"
+#include "runtime/core/BulkLoader.h"
+#include "runtime/core/Package.h"
+#include "runtime/render/Fonts.h"
+
+DataInitializer::~DataInitializer() {
+    stopListening();
+}
+
+void DataInitializer::start() {
+    rt::BulkLoader& group = CORE::globalLoader();
+    group.add(FilesController::getMp3Path("toque.mp3"), SOUND_ID);
+    group.add(FilesController::getXMLPath("achievments.xml"), ACHIEVEMENTS_ID);
+    group.add(FilesController::getXMLPath("texts.xml"), TEXTS_ID);
+    group.addEventListener(rt::Event::COMPLETE, this, &DataInitializer::onGroupComplete);
+    group.addEventListener(rt::BulkLoader::ERROR, this, &DataInitializer::onGroupFailed);
+    listening_ = true;
+    group.start();
+    if (!loadFonts()) {
+        failed_ = true;
+        StartupFailure::stop("fonts/", "no font face can be read");
+    }
+}
+
+bool DataInitializer::loadFonts() {
+    if (rt::Fonts::load(rt::Package::path("fonts")) == 0) {
+        return false;
+    }
+    const std::string& family = rt::Fonts::FAMILY;
+    rt::Fonts::addAlias("Robot_Condensed", family, false, false);
+    rt::Fonts::addAlias("Robot_Condensed_Italic", family, false, true);
+    rt::Fonts::addAlias("Robot_Bold_Condensed", family, true, false);
+    rt::Fonts::addAlias("Robot_Bold_Condensed_Italic", family, true, true);
+    return true;
+}
+
+std::vector<ResourceVO> DataInitializer::entries(const pugi::xml_node& root, const char* element) {
+    std::vector<ResourceVO> found;
+    for (pugi::xml_node child : root.children(element)) {
+        found.push_back(ResourceVOMapping::fromXML(child));
+    }
+    return found;
+}
+
+void DataInitializer::onGroupComplete(rt::Event&) {
+    if (failed_) {
+        return;
+    }
+    rt::BulkLoader& group = CORE::globalLoader();
+    std::string error;
+    auto achievements = XMLLoader::parse(group.getText(ACHIEVEMENTS_ID).value_or(""), error);
+    if (!achievements) {
+        StartupFailure::stop(FilesController::getXMLPath("achievments.xml"), error);
+        return;
+    }
+    auto texts = XMLLoader::parse(group.getText(TEXTS_ID).value_or(""), error);
+    if (!texts) {
+        StartupFailure::stop(FilesController::getXMLPath("texts.xml"), error);
+        return;
+    }
+    MainModel& model = MainModel::instance();
+    for (ResourceVO& entry : entries(achievements->document_element(), "achiev")) {
+        model.achivments.push_back(std::move(entry));
+    }
+    for (ResourceVO& entry : entries(texts->document_element(), "text")) {
+        model.texts.push_back(std::move(entry));
+    }
+    group.remove(ACHIEVEMENTS_ID);
+    group.remove(TEXTS_ID);
+    stopListening();
+    complete();
+}
+
+void DataInitializer::onGroupFailed(rt::Event&) {
+    rt::BulkLoader& group = CORE::globalLoader();
+    StartupFailure::stop(group.errorPath(), group.errorMessage());
+}
+
+void DataInitializer::stopListening() {
+    if (!listening_) {
+        return;
+    }
+    listening_ = false;
+    if (rt::BulkLoader* group = rt::BulkLoader::getLoader(CORE::LOADER_GLOBAL)) {
+        group->removeEventListener(rt::Event::COMPLETE, this, &DataInitializer::onGroupComplete);
+        group->removeEventListener(rt::BulkLoader::ERROR, this, &DataInitializer::onGroupFailed);
+    }
+}

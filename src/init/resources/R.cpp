@@ -1,0 +1,78 @@
+#include "init/resources/R.h"
+
+#include <array>
+#include <iostream>
+
+#include "framework/Device.h"
+#include "runtime/core/Package.h"
+#include "runtime/render/Picture.h"
+#include "view/game/Game.h"
+
+static_assert(
+    sheet::layoutIsSound(),
+    "a sprite-sheet region leaves the sheet or overlaps another: run artgen to see which");
+
+namespace {
+
+struct Colouring {
+    const rt::Rect* plain;
+    const rt::Rect* blue;
+    const rt::Rect* purple;
+};
+
+constexpr std::array<Colouring, 10> COLOURINGS{{
+    {&R::questionBackground, &R::questionBackgroundBlue, &R::questionBackgroundPurple},
+    {&R::warnUpBg, &R::warnUpBgBlue, &R::warnUpBgPurple},
+    {&R::warmupPopCount, &R::warmupPopBlue, &R::warmupPurplePopCount},
+    {&R::warmupBackUp, &R::warmupBackUpBlue, &R::warmupBackUpPurple},
+    {&R::btLevel1Down, &R::btLevel1DownBlue, &R::btLevel1DownPurple},
+    {&R::btLevel2Down, &R::btLevel2DownBlue, &R::btLevel2DownPurple},
+    {&R::btLevel3Down, &R::btLevel3DownBlue, &R::btLevel3DownPurple},
+    {&R::btLevel4Down, &R::btLevel4DownBlue, &R::btLevel4DownPurple},
+    {&R::btLevel5Down, &R::btLevel5DownBlue, &R::btLevel5DownPurple},
+    {&R::btLevel6Down, &R::btLevel6DownBlue, &R::btLevel6DownPurple},
+}};
+
+constexpr int PLAY_PASS = 1;
+constexpr int WARM_UP = 3;
+
+rt::Ref<rt::BitmapData>& chosenSheet() {
+    static rt::Ref<rt::BitmapData> sheet;
+    return sheet;
+}
+
+}  // namespace
+
+const std::string& R::sheetPath(int f) {
+    return f == 1 ? SHEET_1X : SHEET_2X;
+}
+
+rt::BitmapData& R::spriteSheet() {
+    auto& sheet = chosenSheet();
+    if (!sheet) {
+        const std::string& relative = sheetPath(Device::f);
+        sheet = rt::Picture::load(rt::Package::path(relative));
+        if (!sheet) {
+            std::cerr << "sprite sheet missing from the package: " << relative << "\n";
+            sheet = rt::make<rt::BitmapData>(0, 0, true, 0);
+        }
+    }
+    return *sheet;
+}
+
+const rt::Rect& R::game(const rt::Rect& r) {
+    const int mode = Game::currGameType;
+    if (mode != PLAY_PASS && mode != WARM_UP) {
+        return r;
+    }
+    for (const Colouring& c : COLOURINGS) {
+        if (c.plain == &r) {
+            return mode == PLAY_PASS ? *c.blue : *c.purple;
+        }
+    }
+    return r;
+}
+
+void R::resetForTests() {
+    chosenSheet() = nullptr;
+}

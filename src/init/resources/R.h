@@ -1,0 +1,36 @@
+#pragma once
+// The named regions of the sprite sheet, in design units (pixels of the 1x sheet), and the
+// sheet image for this device. Regions are passed and compared by identity: `game` maps a
+// region to its colouring for the running game mode only when given the table's own rectangle.
+
+#include <string>
+
+#include "init/resources/RegionTable.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Geometry.h"
+
+class R {
+  public:
+    R() = delete;
+
+#define ZQ_DECLARE_REGION(name, x, y, width, height, art) \
+    static constexpr rt::Rect name{x, y, width, height};
+    ZQ_SHEET_REGIONS(ZQ_DECLARE_REGION)
+#undef ZQ_DECLARE_REGION
+
+    /// Package paths of the two sheets: the 1x sheet and the 2x sheet.
+    static inline const std::string SHEET_1X = "assets/assets.png";
+    static inline const std::string SHEET_2X = "assets/assetsHD.png";
+
+    /// The sheet for a factor: the 1x sheet for f 1, the 2x sheet for any other value.
+    static const std::string& sheetPath(int f);
+    /// The sheet for Device::f, chosen and decoded at the first call and kept for the run. A
+    /// sheet missing from the package reads as an empty image, so cuts come out transparent.
+    static rt::BitmapData& spriteSheet();
+    /// The region to draw for `r` in the mode of Game::currGameType: the Blue colouring in
+    /// pass-the-device (1), the Purple one in the warm-up (3), else `r` itself.
+    static const rt::Rect& game(const rt::Rect& r);
+
+    /// Forgets the chosen sheet (tests).
+    static void resetForTests();
+};

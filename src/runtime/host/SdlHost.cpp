@@ -1,0 +1,331 @@
+#include "runtime/host/SdlHost.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <stdexcept>
+
+#include "runtime/core/NativeApplication.h"
+#include "runtime/display/TextField.h"
+
+namespace rt {
+
+namespace {
+
+constexpr Millis FRAME_MS = 1000 / 60;
+
+bool onPhone() {
+    std::string platform = SDL_GetPlatform();
+    return platform == "Android" || platform == "iOS";
+}
+
+std::uint32_t keyCodeOf(const SDL_Keysym& key) {
+    SDL_Keycode sym = key.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        return KeyboardEvent::A + std::uint32_t(sym - SDLK_a);
+    }
+    if (sym >= SDLK_0 && sym <= SDLK_9) {
+        return '0' + std::uint32_t(sym - SDLK_0);
+    }
+    switch (sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyboardEvent::BACK;
+        case SDLK_BACKSPACE:
+            return KeyboardEvent::BACKSPACE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyboardEvent::ENTER;
+        case SDLK_DELETE:
+            return KeyboardEvent::DELETE;
+        case SDLK_LEFT:
+            return KeyboardEvent::LEFT;
+        case SDLK_RIGHT:
+            return KeyboardEvent::RIGHT;
+        case SDLK_HOME:
+            return KeyboardEvent::HOME;
+        case SDLK_END:
+            return KeyboardEvent::END;
+        case SDLK_SPACE:
+            return ' ';
+        case SDLK_TAB:
+            return '\t';
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+struct SdlHost::Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0;  // of the stage and texture
+    int height = 0;
+    bool textInput = false;
+    bool keepAwake = false;
+    bool exposed = true;
+    std::optional<SDL_FingerID> finger;
+    Uint64 startTicks = 0;
+    Millis startTime = 0;
+
+    ~Sdl() {
+        if (texture) {
+            SDL_DestroyTexture(texture);
+        }
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    static std::unique_ptr<Sdl> open(const SdlHostOptions& options) {
+        // One pointer: touches are taken as fingers, never also as mouse events.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
+        }
+        auto sdl = std::make_unique<Sdl>();
+        Uint32 flags = SDL_WINDOW_SHOWN;
+        if (options.fullScreen || onPhone()) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        sdl->window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
+        if (!sdl->window) {
+            throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
+        }
+        sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!sdl->renderer) {
+            sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!sdl->renderer) {
+            throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
+        }
+        SDL_GetWindowSize(sdl->window, &sdl->width, &sdl->height);
+        sdl->makeTexture();
+        SDL_StopTextInput();
+        SDL_EnableScreenSaver();
+        sdl->startTicks = SDL_GetTicks64();
+        return sdl;
+    }
+
+    void makeTexture() {
+        if (texture) {
+            SDL_DestroyTexture(texture);
+        }
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    std::max(width, 1), std::max(height, 1));
+        if (!texture) {
+            throw std::runtime_error(std::string("SDL texture: ") + SDL_GetError());
+        }
+    }
+
+    /// Window coordinates to stage pixels (they differ on high-density displays).
+    Point toStage(const Stage& stage, int x, int y) const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window, &w, &h);
+        return {x * double(stage.stageWidth()) / std::max(w, 1),
+                y * double(stage.stageHeight()) / std::max(h, 1)};
+    }
+};
+
+SdlHost::SdlHost(SdlHostOptions options, Clock& clock)
+    : sdl_(Sdl::open(options)), loop_(make<Stage>(sdl_->width, sdl_->height), clock) {
+    sdl_->startTime = clock.now();
+    loop_.addPoller([this] { pollEvents(); });
+    loop_.setDrawer([this] { present(); });
+}
+
+SdlHost::~SdlHost() {
+    SDL_StopTextInput();
+}
+
+int SdlHost::run() {
+    while (runFrame()) {
+        // Waits for input or the next frame's time, whichever comes first.
+        Millis next = loop_.clock().now() + FRAME_MS;
+        Millis now = sdl_->startTime + Millis(SDL_GetTicks64() - sdl_->startTicks);
+        if (next > now) {
+            SDL_WaitEventTimeout(nullptr, int(next - now));
+        }
+    }
+    return NativeApplication::instance().exitStatus();
+}
+
+bool SdlHost::runFrame() {
+    Millis now = sdl_->startTime + Millis(SDL_GetTicks64() - sdl_->startTicks);
+    loop_.frame(std::max(now, loop_.clock().now()));
+    syncTextInput();
+    bool awake = NativeApplication::instance().keepAwake();
+    if (awake != sdl_->keepAwake) {
+        sdl_->keepAwake = awake;
+        awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    }
+    return !quit_ && !NativeApplication::instance().exitRequested();
+}
+
+void SdlHost::pollEvents() {
+    Stage& s = stage();
+    Ref<Stage> keep(&s);
+    auto& app = NativeApplication::instance();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                app.exit(0);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                app.deactivate();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                app.activate();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    app.activate();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    app.deactivate();
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    sdl_->exposed = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    s.resize(e.window.data1, e.window.data2);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    Point p = sdl_->toStage(s, e.button.x, e.button.y);
+                    e.type == SDL_MOUSEBUTTONDOWN ? s.pointerDown(p.x, p.y) : s.pointerUp(p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    Point p = sdl_->toStage(s, e.motion.x, e.motion.y);
+                    s.pointerMove(p.x, p.y);
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // The first finger down is the pointer until it lifts; others are ignored.
+                if (e.type == SDL_FINGERDOWN && !sdl_->finger) {
+                    sdl_->finger = e.tfinger.fingerId;
+                } else if (sdl_->finger != e.tfinger.fingerId) {
+                    break;
+                }
+                double x = e.tfinger.x * s.stageWidth(), y = e.tfinger.y * s.stageHeight();
+                if (e.type == SDL_FINGERDOWN) {
+                    s.pointerDown(x, y);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    s.pointerMove(x, y);
+                } else {
+                    sdl_->finger.reset();
+                    s.pointerUp(x, y);
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                std::uint32_t code = keyCodeOf(e.key.keysym);
+                if (code == 0) {
+                    break;
+                }
+                if (e.type == SDL_KEYDOWN) {
+                    s.keyDown(code, (e.key.keysym.mod & KMOD_CTRL) != 0);
+                } else {
+                    s.keyUp(code);
+                }
+                break;
+            }
+            case SDL_TEXTINPUT:
+                s.textInput(e.text.text);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void SdlHost::present() {
+    bool drawn = compositor_.render(stage());
+    const BitmapData& frame = compositor_.frame();
+    if (frame.width() != sdl_->width || frame.height() != sdl_->height) {
+        sdl_->width = frame.width();
+        sdl_->height = frame.height();
+        sdl_->makeTexture();
+        drawn = true;
+    }
+    if (!drawn && !sdl_->exposed) {
+        return;  // nothing changed: the window keeps showing the last frame
+    }
+    Rect damage = drawn && !sdl_->exposed ? compositor_.lastDamage() : frame.rect();
+    SDL_Rect area{int(damage.x), int(damage.y), int(damage.width), int(damage.height)};
+    if (area.w > 0 && area.h > 0) {
+        auto* pixels = static_cast<const unsigned char*>(frame.pixels());
+        int stride = frame.stride();
+        SDL_UpdateTexture(sdl_->texture, &area,
+                          pixels + std::ptrdiff_t(area.y) * stride + area.x * 4, stride);
+    }
+    SDL_RenderClear(sdl_->renderer);
+    SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl_->renderer);
+    sdl_->exposed = false;
+}
+
+void SdlHost::syncTextInput() {
+    auto* field = dynamic_cast<TextField*>(stage().focus());
+    bool wanted = field && field->wantsTextInput();
+    if (wanted && !sdl_->textInput) {
+        Rect r = field->getBounds(nullptr);
+        SDL_Rect area{int(r.x), int(r.y), int(r.width), int(r.height)};
+        SDL_SetTextInputRect(&area);
+        SDL_StartTextInput();
+    } else if (!wanted && sdl_->textInput) {
+        SDL_StopTextInput();
+    }
+    sdl_->textInput = wanted;
+}
+
+std::optional<ScreenSize> SdlHost::parseSize(const std::string& text) {
+    auto x = text.find('x');
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    auto number = [](const char* begin, const char* end) -> std::optional<int> {
+        int value = 0;
+        auto [ptr, error] = std::from_chars(begin, end, value);
+        if (error != std::errc() || ptr != end || value <= 0 || value > 16384) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    auto w = number(text.data(), text.data() + x);
+    auto h = number(text.data() + x + 1, text.data() + text.size());
+    if (!w || !h) {
+        return std::nullopt;
+    }
+    return ScreenSize{*w, *h};
+}
+
+std::string SdlHost::osDescription() {
+    return SDL_GetPlatform();
+}
+
+ScreenSize SdlHost::screenResolution() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(sdl_->window);
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) {
+        return {sdl_->width, sdl_->height};
+    }
+    return {mode.w, mode.h};
+}
+
+}  // namespace rt

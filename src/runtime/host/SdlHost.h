@@ -1,0 +1,69 @@
+#pragma once
+// The real window: opens an SDL2 window (portrait 360 by 640 on a desktop unless told
+// otherwise, full screen on phones), runs the frame loop on the wall clock, presents the
+// compositor's frame, and turns the platform's input and application notices into the
+// runtime's: one pointer in stage pixels, keys (Escape and the Android back key as
+// KeyboardEvent::BACK), text input while an input field has focus, activate and deactivate.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/host/FrameLoop.h"
+#include "runtime/render/Compositor.h"
+
+namespace rt {
+
+struct SdlHostOptions {
+    int width = 360;
+    int height = 640;
+    bool fullScreen = false;  // phones always run full screen
+    std::string title = "Zulmo Quiz";
+};
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+class SdlHost {
+  public:
+    /// Opens the window; throws std::runtime_error with SDL's message when it cannot.
+    explicit SdlHost(SdlHostOptions options = {}, Clock& clock = Clock::main());
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    Stage& stage() const { return loop_.stage(); }
+    Ref<Stage> stageRef() const { return Ref<Stage>(&loop_.stage()); }
+    FrameLoop& loop() { return loop_; }
+    Compositor& compositor() { return compositor_; }
+
+    /// Runs frames at the display's pace until an exit is requested or the window closes;
+    /// returns the exit status.
+    int run();
+    /// One frame: input, clock, events, drawing, presenting. False once the run should end.
+    bool runFrame();
+    /// Ends the run after the current frame.
+    void quit() { quit_ = true; }
+
+    /// "WxH" as in --size 360x640; nothing for anything else.
+    static std::optional<ScreenSize> parseSize(const std::string& text);
+    /// The platform's name as SDL reports it ("Linux", "Android", ...).
+    static std::string osDescription();
+    /// The pixel size of the display the window is on.
+    ScreenSize screenResolution() const;
+
+  private:
+    struct Sdl;
+    void pollEvents();
+    void present();
+    void syncTextInput();
+
+    std::unique_ptr<Sdl> sdl_;
+    FrameLoop loop_;
+    Compositor compositor_;
+    bool quit_ = false;
+};
+
+}  // namespace rt

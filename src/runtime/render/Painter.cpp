@@ -1,0 +1,352 @@
+#include "runtime/render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/TextField.h"
+#include "runtime/render/TextLayout.h"
+
+namespace rt {
+
+namespace {
+
+cairo_matrix_t toCairo(const Matrix& m) {
+    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
+}
+
+void setRgb(cairo_t* cr, std::uint32_t rgb, double alpha) {
+    cairo_set_source_rgba(cr, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0,
+                          (rgb & 0xFF) / 255.0, alpha);
+}
+
+void addPath(cairo_t* cr, const std::vector<PathOp>& path) {
+    Point pen;
+    for (const auto& op : path) {
+        switch (op.kind) {
+            case PathOp::Kind::MOVE:
+                cairo_move_to(cr, op.to.x, op.to.y);
+                break;
+            case PathOp::Kind::LINE:
+                cairo_line_to(cr, op.to.x, op.to.y);
+                break;
+            case PathOp::Kind::CURVE: {
+                // The cubic that traces the same quadratic curve.
+                Point c = op.control;
+                cairo_curve_to(cr, pen.x + 2.0 / 3 * (c.x - pen.x), pen.y + 2.0 / 3 * (c.y - pen.y),
+                               op.to.x + 2.0 / 3 * (c.x - op.to.x),
+                               op.to.y + 2.0 / 3 * (c.y - op.to.y), op.to.x, op.to.y);
+                break;
+            }
+        }
+        pen = op.to;
+    }
+}
+
+cairo_extend_t extendOf(SpreadMethod spread) {
+    switch (spread) {
+        case SpreadMethod::REFLECT:
+            return CAIRO_EXTEND_REFLECT;
+        case SpreadMethod::REPEAT:
+            return CAIRO_EXTEND_REPEAT;
+        case SpreadMethod::PAD:
+            break;
+    }
+    return CAIRO_EXTEND_PAD;
+}
+
+/// The pattern of a fill, or null when it draws nothing (a gradient box of no size).
+cairo_pattern_t* fillPattern(const FillStyle& fill) {
+    cairo_matrix_t inverse = toCairo(fill.matrix);
+    switch (fill.kind) {
+        case FillStyle::Kind::SOLID: {
+            std::uint32_t c = fill.color;
+            return cairo_pattern_create_rgba((c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0,
+                                             (c & 0xFF) / 255.0, fill.alpha);
+        }
+        case FillStyle::Kind::BITMAP: {
+            if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) {
+                return nullptr;
+            }
+            auto* surface = static_cast<cairo_surface_t*>(fill.bitmap->presentedSurface());
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+            cairo_pattern_set_extend(pattern, fill.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+            cairo_pattern_set_filter(pattern,
+                                     fill.smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+            cairo_pattern_set_matrix(pattern, &inverse);
+            return pattern;
+        }
+        case FillStyle::Kind::GRADIENT: {
+            if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) {
+                return nullptr;
+            }
+            cairo_pattern_t* pattern = fill.gradientType == GradientType::RADIAL
+                                           ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
+                                           : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
+            for (const auto& stop : fill.stops) {
+                std::uint32_t c = stop.color;
+                cairo_pattern_add_color_stop_rgba(pattern, stop.ratio / 255,
+                                                  (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0,
+                                                  (c & 0xFF) / 255.0, stop.alpha);
+            }
+            cairo_pattern_set_extend(pattern, extendOf(fill.spread));
+            cairo_pattern_set_matrix(pattern, &inverse);
+            return pattern;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Painter::Painter(cairo_t* cr, bool forceSmoothing) : cr_(cr), forceSmoothing_(forceSmoothing) {}
+
+void Painter::paintContent(const DisplayObject& root) {
+    root_ = &root;
+    cairo_get_matrix(cr_, &rootMatrix_);
+    paintOwn(root, 1);
+}
+
+void Painter::paintImage(cairo_t* cr, cairo_surface_t* image, int width, int height, bool smoothing,
+                         double alpha) {
+    cairo_save(cr);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    bool pixelAligned = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 &&
+                        m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    if (pixelAligned) {
+        // A plain copy of pixels: the image's own edges bound it, which keeps the fast path.
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+        cairo_paint_with_alpha(cr, std::min(alpha, 1.0));
+        cairo_restore(cr);
+        return;
+    }
+    cairo_pattern_set_filter(pattern, smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    // Edge pixels repeat outward, so a smoothed edge stays as crisp as the rectangle.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, width, height);
+    if (alpha >= 1) {
+        cairo_fill(cr);
+    } else {
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
+}
+
+bool Painter::clippedAway(const Rect& local) const {
+    if (local.isEmpty()) {
+        return true;
+    }
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+    return local.intersected({x0, y0, x1 - x0, y1 - y0}).isEmpty();
+}
+
+void Painter::paintObject(const DisplayObject& object) {
+    if (!object.visible() || object.alpha() <= 0 || object.isMask()) {
+        return;
+    }
+    cairo_save(cr_);
+    cairo_matrix_t m = toCairo(object.matrix());
+    cairo_transform(cr_, &m);
+    if (const auto& scroll = object.scrollRect()) {
+        cairo_rectangle(cr_, scroll->x, scroll->y, scroll->width, scroll->height);
+        cairo_clip(cr_);
+    }
+    if (object.mask()) {
+        clipToMask(*object.mask());
+    }
+    double alpha = std::min(object.alpha(), 1.0);
+    // A bitmap blends its pixels directly; anything else is drawn whole, then faded.
+    bool group = alpha < 1 && !dynamic_cast<const Bitmap*>(&object);
+    if (group) {
+        cairo_push_group(cr_);
+    }
+    paintOwn(object, group ? 1 : alpha);
+    if (group) {
+        cairo_pop_group_to_source(cr_);
+        cairo_paint_with_alpha(cr_, alpha);
+    }
+    cairo_restore(cr_);
+}
+
+void Painter::paintOwn(const DisplayObject& object, double alpha) {
+    if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
+        const BitmapData* data = bitmap->bitmapData();
+        if (data && !clippedAway(data->rect())) {
+            paintImage(cr_, static_cast<cairo_surface_t*>(data->presentedSurface()), data->width(),
+                       data->height(), bitmap->smoothing() || forceSmoothing_, alpha);
+        }
+        return;
+    }
+    if (const auto* shape = dynamic_cast<const Shape*>(&object)) {
+        paintGraphics(shape->graphics());
+        return;
+    }
+    if (const auto* field = dynamic_cast<const TextField*>(&object)) {
+        if (!clippedAway(field->contentBounds())) {
+            paintText(*field);
+        }
+        return;
+    }
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&object)) {
+        paintGraphics(sprite->graphics());
+    }
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        for (const auto& child : container->children()) {
+            paintObject(*child);
+        }
+    }
+}
+
+void Painter::paintGraphics(const Graphics& graphics) {
+    if (graphics.empty() || clippedAway(graphics.bounds())) {
+        return;
+    }
+    cairo_save(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    for (const auto& part : graphics.parts()) {
+        if (part.path.empty()) {
+            continue;
+        }
+        cairo_new_path(cr_);
+        addPath(cr_, part.path);
+        if (part.fill) {
+            if (cairo_pattern_t* pattern = fillPattern(*part.fill)) {
+                cairo_set_source(cr_, pattern);
+                cairo_pattern_destroy(pattern);
+                cairo_fill(cr_);
+            }
+        } else if (part.line) {
+            double width = part.line->thickness;
+            if (width <= 0) {
+                // The thinnest line: one device pixel whatever the scale.
+                double dx = 1, dy = 0;
+                cairo_device_to_user_distance(cr_, &dx, &dy);
+                width = std::hypot(dx, dy);
+            }
+            cairo_set_line_width(cr_, width);
+            setRgb(cr_, part.line->color, part.line->alpha);
+            cairo_stroke(cr_);
+        }
+    }
+    cairo_new_path(cr_);
+    cairo_restore(cr_);
+}
+
+void Painter::paintText(const TextField& field) {
+    Rect box = field.contentBounds();
+    cairo_save(cr_);
+    if (field.background()) {
+        cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
+        setRgb(cr_, field.backgroundColor(), 1);
+        cairo_fill(cr_);
+    }
+    cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
+    cairo_clip(cr_);
+    const TextLayout& layout = field.layout();
+    Point origin = field.textOrigin();
+    double alignWidth = field.alignWidth();
+    bool editing = field.wantsTextInput();
+    int caret = field.caretIndex(), begin = field.selectionBeginIndex(),
+        end = field.selectionEndIndex();
+    if (editing && !field.displayAsPassword()) {
+        // Character indices to bytes of the shown text.
+        const std::string& text = field.text();
+        auto byteOf = [&](int index) {
+            std::size_t i = 0;
+            for (int n = 0; i < text.size(); ++i) {
+                if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && n++ == index) {
+                    break;
+                }
+            }
+            return static_cast<int>(i);
+        };
+        caret = byteOf(caret);
+        begin = byteOf(begin);
+        end = byteOf(end);
+    }
+    if (editing && begin < end) {
+        setRgb(cr_, 0x3399FF, 0.4);
+        for (const Rect& r : layout.rangeRects(begin, end, alignWidth)) {
+            cairo_rectangle(cr_, origin.x + r.x, origin.y + r.y, r.width, r.height);
+        }
+        cairo_fill(cr_);
+    }
+    layout.paint(cr_, origin, alignWidth);
+    if (editing) {
+        Rect c = layout.caretRect(caret, alignWidth);
+        double w = 1, h = 0;
+        cairo_device_to_user_distance(cr_, &w, &h);
+        cairo_rectangle(cr_, origin.x + c.x, origin.y + c.y, std::max(w, 1.0), c.height);
+        setRgb(cr_, field.getTextFormat(std::max(field.caretIndex() - 1, 0)).color.value_or(0), 1);
+        cairo_fill(cr_);
+    }
+    cairo_reset_clip(cr_);
+    cairo_restore(cr_);
+    if (field.border()) {
+        cairo_save(cr_);
+        double w = 1, h = 0;
+        cairo_device_to_user_distance(cr_, &w, &h);
+        double half = std::hypot(w, h) / 2;
+        cairo_rectangle(cr_, box.x + half, box.y + half, box.width - 2 * half,
+                        box.height - 2 * half);
+        cairo_set_line_width(cr_, 2 * half);
+        setRgb(cr_, field.borderColor(), 1);
+        cairo_stroke(cr_);
+        cairo_restore(cr_);
+    }
+}
+
+void Painter::clipToMask(const DisplayObject& mask) {
+    cairo_matrix_t current;
+    cairo_get_matrix(cr_, &current);
+    Matrix rootToStage = root_ ? root_->concatenatedMatrix() : Matrix{};
+    Matrix toRoot = rootToStage.inverted().after(mask.concatenatedMatrix());
+    cairo_new_path(cr_);
+    addMaskPath(mask, toRoot);
+    cairo_set_matrix(cr_, &current);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr_);
+}
+
+void Painter::addMaskPath(const DisplayObject& object, const Matrix& toRoot) {
+    // Masks are rectangles and boxes: their filled areas (or boxes) make one clip path.
+    cairo_matrix_t m = toCairo(toRoot);
+    cairo_set_matrix(cr_, &rootMatrix_);
+    cairo_transform(cr_, &m);
+    const Graphics* graphics = nullptr;
+    if (const auto* shape = dynamic_cast<const Shape*>(&object)) {
+        graphics = &shape->graphics();
+    } else if (const auto* sprite = dynamic_cast<const Sprite*>(&object)) {
+        graphics = &sprite->graphics();
+    }
+    if (graphics) {
+        for (const auto& part : graphics->parts()) {
+            if (part.fill) {
+                addPath(cr_, part.path);
+            }
+        }
+    } else if (!dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        Rect box = object.contentBounds();
+        if (!box.isEmpty()) {
+            cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
+        }
+    }
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        for (const auto& child : container->children()) {
+            if (child->visible()) {
+                addMaskPath(*child, toRoot.after(child->matrix()));
+            }
+        }
+    }
+}
+
+}  // namespace rt

@@ -1,0 +1,106 @@
+#include "touchlist/RankListItemRender.h"
+
+#include <fmt/format.h>
+
+#include "events/ZulmoEvent.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/Colors.h"
+#include "framework/Device.h"
+#include "framework/TextFieldMobile.h"
+#include "model/vo/RankedUserModel.h"
+
+namespace {
+
+/// Plain decimal; whole numbers without a decimal point.
+std::string number(double value) {
+    return fmt::format("{}", value);
+}
+
+}  // namespace
+
+int RankListItemRender::_height() {
+    return 36 * Device::f;
+}
+
+int RankListItemRender::_width() {
+    return 300 * Device::f;
+}
+
+RankListItemRender::RankListItemRender() {
+    _itemHeight = _height();
+    _itemWidth = _width();
+}
+
+void RankListItemRender::createChildren() {
+    auto record = user();
+    if (txtPos_ || !record) {
+        return;
+    }
+    double f = Device::f;
+    disc_ = rt::make<rt::Shape>();
+    disc_->graphics().beginFill(Colors::darkBlue);
+    disc_->graphics().drawCircle(55 * f, 19 * f, 12 * f);
+    disc_->graphics().endFill();
+    addChild(disc_);
+    txtPos_ = TextFieldMobile::setText(this, "scores-pos", "", 40, 24, 4, 8);
+    txtInfo_ = TextFieldMobile::setText(this, "scores-answers", "", 40, 24, 34, 11);
+    txtLevel_ = TextFieldMobile::setText(this, "scores-level", "", 40, 24, 34, 11);
+    txtName_ = TextFieldMobile::setText(this, "scores-name", "", 135, 24, 74, 10);
+    txtPoints_ = TextFieldMobile::setText(this, "scores-score", "", 110, 24, 174, 6);
+    // A list holds records of one kind, so the first record decides for the row's life.
+    txtInfo_->setVisible(record->listInRound);
+    txtLevel_->setVisible(!record->listInRound);
+}
+
+void RankListItemRender::draw() {
+    TouchListItemRendererUser::draw();
+    auto record = user();
+    if (!txtPos_ || !record) {
+        return;
+    }
+    double f = Device::f;
+    bool noAnswers = record->correct_answers + record->answers == 0;
+    bool own = record->me;
+    show(*txtPos_, number(record->pos), own ? Colors::white : Colors::darkBlue);
+    show(*txtLevel_, number(record->level));
+    show(*txtInfo_,
+         noAnswers ? "--" : number(record->correct_answers) + "/" + number(record->answers));
+    show(*txtName_, record->name, own ? Colors::white : Colors::darkBlue);
+    show(*txtPoints_, record->pscore(), own ? Colors::white : Colors::green);
+    if (record->listInRound) {
+        txtInfo_->setPosition(35 * f, 13 * f);
+    } else {
+        txtInfo_->setPosition(34 * f, 11 * f);
+    }
+    fillColor(Colors::black, 0);  // so a press anywhere on the row reaches it
+    if (own) {
+        fillColor(Colors::green, 1);
+    }
+    double opacity = noAnswers && record->listInRound ? 0.6 : 1;
+    txtName_->setAlpha(opacity);
+    txtPoints_->setAlpha(opacity);
+    drawLine(Colors::black, 0.25, _itemHeight);
+}
+
+void RankListItemRender::show(rt::TextField& field, const std::string& text) {
+    field.setText(text);
+    // The text's height as the field shows it, gutters included, so descenders are not cut.
+    field.setHeight(field.textHeight() + 2 * rt::TextField::GUTTER);
+}
+
+void RankListItemRender::show(rt::TextField& field, const std::string& text, std::uint32_t color) {
+    show(field, text);
+    rt::TextFormat format;
+    format.color = color;
+    field.setTextFormat(format);
+}
+
+void RankListItemRender::selectItem() {
+    auto record = user();
+    if (!record || !record->me) {
+        return;
+    }
+    fillColor(Colors::blue, 0.8);
+    ZulmoEvent selected(ZulmoEvent::ITEM_SELECTED, record);
+    CentralEventSystem::singleton().dispatchEvent(selected);
+}

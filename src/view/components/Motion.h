@@ -1,0 +1,28 @@
+#pragma once
+// Short forms of the tweens the shared widgets run: fades, moves and width changes of one
+// display object, keyed by that object so killing its tweens stops them all.
+
+#include <functional>
+
+#include "runtime/core/Tween.h"
+#include "runtime/display/DisplayObject.h"
+
+class Box;
+
+class Motion {
+  public:
+    Motion() = delete;
+
+    static rt::TweenHandle alpha(rt::DisplayObject& target, double to, double seconds,
+                                 rt::TweenOptions options = {});
+    static rt::TweenHandle x(rt::DisplayObject& target, double to, double seconds,
+                             rt::TweenOptions options = {});
+    static rt::TweenHandle y(rt::DisplayObject& target, double to, double seconds,
+                             rt::TweenOptions options = {});
+    /// The box's own width (not its scale).
+    static rt::TweenHandle width(Box& target, double to, double seconds,
+                                 rt::TweenOptions options = {});
+
+    /// Cancels every tween of `target` without completing it.
+    static void kill(const rt::DisplayObject& target);
+};

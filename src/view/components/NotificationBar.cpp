@@ -1,0 +1,81 @@
+#include "view/components/NotificationBar.h"
+
+#include "framework/CORE.h"
+#include "framework/Colors.h"
+#include "framework/Device.h"
+#include "framework/TextFieldMobile.h"
+#include "view/components/Motion.h"
+
+namespace {
+
+struct StatusLook {
+    std::uint32_t text;
+    std::uint32_t background;
+};
+
+StatusLook lookOf(int status) {
+    switch (status) {
+        case NotificationBar::ERROR:
+            return {Colors::white, Colors::notifyError};
+        case NotificationBar::SUCCESS:
+            return {Colors::white, Colors::notifySucess};
+        default:
+            return {Colors::notifyDefault, Colors::navGray};
+    }
+}
+
+bool largeScreen() {
+    return Device::res && Device::res->y > 1280 && Device::res->x > 720;
+}
+
+}  // namespace
+
+NotificationBar::NotificationBar() : pos_(10, 10, CORE::stageWidthDef() - 20, 24) {
+    messageTx_ = TextFieldMobile::setTextRect(this, "notification", "", pos_);
+    s_ = largeScreen() ? 2 : 1;
+    setScale(s_);
+    setY(parkedY());
+    addEventListener(rt::MouseEvent::CLICK, this, &NotificationBar::onTap);
+}
+
+void NotificationBar::notify(const std::string& message, int status, double seconds, double delay,
+                             bool bottom) {
+    Motion::kill(*this);
+    bottom_ = bottom;
+    setY(parkedY());
+    const StatusLook look = lookOf(status);
+    rt::TextFormat format = messageTx_->defaultTextFormat();
+    format.color = look.text;
+    messageTx_->setDefaultTextFormat(format);
+    drawBackground(look.background);
+    messageTx_->setText(message);
+    Motion::y(*this, shownY(), SLIDE_IN_SECONDS, {.delay = delay});
+    Motion::y(*this, outY(), SLIDE_OUT_SECONDS, {.delay = seconds + SLIDE_IN_SECONDS + delay});
+}
+
+double NotificationBar::parkedY() const {
+    const double f = Device::f;
+    return bottom_ ? CORE::stage().stageHeight() + HEIGHT * f : -HEIGHT * f * s_;
+}
+
+double NotificationBar::shownY() const {
+    return bottom_ ? CORE::stage().stageHeight() - HEIGHT * Device::f * s_ : 0;
+}
+
+double NotificationBar::outY() const {
+    return bottom_ ? CORE::stage().stageHeight() : -HEIGHT * Device::f * s_;
+}
+
+void NotificationBar::drawBackground(std::uint32_t color) {
+    const double f = Device::f;
+    auto& g = graphics();
+    g.clear();
+    g.beginFill(color);
+    g.drawRect(0, 0, CORE::stage().stageWidth() * f, HEIGHT * f);
+    g.endFill();
+}
+
+void NotificationBar::onTap(rt::MouseEvent&) {
+    Motion::kill(*this);
+    Motion::y(*this, outY(), SLIDE_OUT_SECONDS);
+}

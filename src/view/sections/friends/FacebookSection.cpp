@@ -1,0 +1,9 @@
+#include "view/sections/friends/FacebookSection.h"
+
+void FacebookSection::onTransitionIn() {
+    slideIn();
+}
+
+void FacebookSection::onTransitionOut() {
+    slideOut();
+}

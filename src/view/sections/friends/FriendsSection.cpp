@@ -1,0 +1,9 @@
+#include "view/sections/friends/FriendsSection.h"
+
+void FriendsSection::onTransitionIn() {
+    slideIn();
+}
+
+void FriendsSection::onTransitionOut() {
+    slideOut();
+}

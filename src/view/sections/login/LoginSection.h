@@ -1,0 +1,94 @@
+#pragma once
+// The "login" screen: the first screen of every run and the one every sign-out returns to. It
+// signs the player in as a guest or through the platform's provider, opens the game-server
+// link once the player is loaded, and handles the link's status signals for the whole run.
+// Its two static operations are the only road to the device's encrypted store.
+
+#include <sigc++/connection.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "framework/Section.h"
+#include "runtime/core/RefCounted.h"
+#include "runtime/display/TextField.h"
+
+class CanvasControl;
+class ISocialGame;
+class UserController;
+class UserModel;
+class ZulmoEvent;
+
+class LoginSection : public Section {
+  public:
+    /// The digit appended to every stored value.
+    static constexpr unsigned dataVersion = 4;
+
+    LoginSection();
+    ~LoginSection() override;
+
+    /// Stores the value's UTF-8 text followed by the digit "4" under `key`.
+    static void saveItem(const std::string& key, const std::string& value);
+    /// The text stored under `key` without its final digit; "" when nothing is stored.
+    static std::string loadItem(const std::string& key);
+
+    /// Stores the sign-in type as "user-type", then sets it on the user model.
+    void setUserType(const std::string& type);
+    /// After a provider sign-in: stores the player's name and id, then signs in with them.
+    void registOrLoginGameCenterUser(const std::string& id, const std::string& player,
+                                     const std::string& email = "");
+    void goRegist();
+
+    /// The y of the button row in design units; the overlay's band sits there on this screen.
+    int buttonsPosition() const { return buttonsPosition_; }
+    bool serverDown() const { return serverDown_; }
+    const rt::TextField& onlineUsers() const { return *onlineUsers_; }
+    /// The provider, none on a device without one.
+    ISocialGame* gameCenter() const { return gameCenter_.get(); }
+
+  protected:
+    void onInit() override;
+    void onTransitionIn() override;
+    void onTransitionOut() override;
+
+  private:
+    void chooseProvider();
+    void draw();
+    void listen();
+    /// Shows the overlay with its band at the button row.
+    void showLoading();
+
+    void autoLogin();
+    /// Whether the network is usable; when not, says so and closes the overlay.
+    bool hasInternetAccess();
+    void doLoginGuest();
+    void doLoginGameCenter();
+    void doLogin(const std::string& username, const std::string& password, bool device = false,
+                 const std::string& email = "");
+    void loginResponseFacebook(const nlohmann::json& profile);
+
+    void onForceRegist(ZulmoEvent& event);
+    void onLogin(ZulmoEvent& event);
+    void loginSucceeded(const nlohmann::json& values);
+    void loginRefused(const std::string& message);
+    void loginIncorrect();
+    void loginUnanswered();
+    void onUserLoadComplete(ZulmoEvent& event);
+    void onLeft(rt::Event& event);
+
+    void red5Connect(const std::string& code, bool reconnected);
+    void red5Disconnect(const std::string& code);
+    void red5UnableToReconnect(const std::string& code);
+    void red5ServerDown(const std::string& code);
+    void onlinePlayersUpdated(int players);
+
+    rt::Ref<CanvasControl> canvas_;
+    rt::Ref<rt::TextField> onlineUsers_;
+    bool serverDown_ = false;
+    UserModel* user_ = nullptr;
+    UserController* userController_ = nullptr;
+    rt::Ref<ISocialGame> gameCenter_;
+    int buttonsPosition_ = 0;
+    std::vector<sigc::connection> subscriptions_;
+};

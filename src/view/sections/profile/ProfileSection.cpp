@@ -1,0 +1,9 @@
+#include "view/sections/profile/ProfileSection.h"
+
+void ProfileSection::onTransitionIn() {
+    slideIn();
+}
+
+void ProfileSection::onTransitionOut() {
+    slideOut();
+}

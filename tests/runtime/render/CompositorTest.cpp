@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/TextField.h"
+#include "runtime/host/HeadlessHost.h"
+#include "runtime/render/Compositor.h"
+#include "runtime/render/Picture.h"
+#include "support/Golden.h"
+
+using namespace rt;
+
+namespace {
+
+Ref<Shape> box(double x, double y, double w, double h, std::uint32_t color) {
+    auto shape = make<Shape>();
+    shape->setPosition(x, y);
+    shape->graphics().beginFill(color);
+    shape->graphics().drawRect(0, 0, w, h);
+    return shape;
+}
+
+/// Index of the first pixel where two frames differ, or -1.
+long firstDifference(const BitmapData& a, const BitmapData& b) {
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.getPixel32(x, y) != b.getPixel32(x, y)) {
+                return long(y) * a.width() + x;
+            }
+        }
+    }
+    return -1;
+}
+
+class CompositorTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        loadPackageFonts();
+        stage = make<Stage>(120, 90);
+        back = make<BitmapData>(120, 90, false, 0xFF336699);
+        stage->addChild(make<Bitmap>(back));
+        panel = make<Sprite>();
+        panel->setPosition(10, 10);
+        panel->addChild(box(0, 0, 40, 30, 0xFF0000));
+        panel->addChild(box(20, 10, 40, 30, 0x00FF00));
+        stage->addChild(panel);
+        label = make<TextField>();
+        label->setPosition(60, 50);
+        label->setText("Idle");
+        stage->addChild(label);
+        clip = make<Sprite>();
+        clip->setPosition(70, 5);
+        clip->addChild(box(0, 0, 40, 40, 0xFFFF00));
+        clip->setScrollRect(Rect{5, 5, 20, 20});
+        stage->addChild(clip);
+    }
+
+    Ref<Stage> stage;
+    Ref<BitmapData> back;
+    Ref<Sprite> panel;
+    Ref<TextField> label;
+    Ref<Sprite> clip;
+};
+
+}  // namespace
+
+TEST_F(CompositorTest, AnIdleFrameDrawsNothing) {
+    Compositor compositor;
+    EXPECT_TRUE(compositor.render(*stage));
+    EXPECT_EQ(compositor.lastDamage(), Rect(0, 0, 120, 90));
+    EXPECT_FALSE(compositor.render(*stage));
+    // A change off the stage is no change of the frame.
+    auto offStage = box(0, 0, 10, 10, 0);
+    offStage->setX(5);
+    EXPECT_FALSE(compositor.render(*stage));
+    panel->setX(12);
+    EXPECT_TRUE(compositor.render(*stage));
+    Rect damage = compositor.lastDamage();
+    EXPECT_LE(damage.x, 10);
+    EXPECT_GE(damage.right(), 72);
+    EXPECT_LT(damage.width * damage.height, 120 * 90) << "only the moved panel is drawn again";
+    compositor.invalidate();
+    EXPECT_TRUE(compositor.render(*stage));
+}
+
+TEST_F(CompositorTest, PartialRedrawsMatchAFullDrawing) {
+    Compositor compositor;
+    compositor.render(*stage);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    std::vector<Change> changes = {
+        {"move", [&] { panel->setPosition(30, 40); }},
+        {"alpha", [&] { panel->setAlpha(0.5); }},
+        {"child alpha", [&] { panel->getChildAt(1)->setAlpha(0.25); }},
+        {"reorder", [&] { panel->setChildIndex(panel->getChildAt(1), 0); }},
+        {"remove", [&] { panel->removeChildAt(0); }},
+        {"add", [&] { panel->addChild(box(5, 5, 10, 10, 0x0000FF)); }},
+        {"hide", [&] { clip->setVisible(false); }},
+        {"show", [&] { clip->setVisible(true); }},
+        {"scroll",
+         [&] {
+             clip->setScrollRect(Rect{15, 0, 20, 30});
+         }},
+        {"pixels",
+         [&] {
+             back->fillRect({0, 0, 30, 30}, 0xFFFFFFFF);
+         }},
+        {"text", [&] { label->setText("Changed text"); }},
+        {"rotation", [&] { panel->setRotation(20); }},
+        {"drawing",
+         [&] {
+             auto* shape = static_cast<Shape*>(panel->getChildAt(0));
+             shape->graphics().beginFill(0xFF00FF);
+             shape->graphics().drawCircle(5, 5, 5);
+         }},
+        {"mask",
+         [&] {
+             auto mask = box(0, 0, 30, 30, 0);
+             stage->addChild(mask);
+             panel->setMask(mask);
+         }},
+        {"mask move", [&] { panel->mask()->setPosition(40, 40); }},
+        {"stage child to front", [&] { stage->setChildIndex(stage->getChildAt(1), 3); }},
+        {"tile pixels",
+         [&] {
+             auto tile = make<BitmapData>(4, 4, true, 0xFF00FFFF);
+             auto tiled = box(0, 60, 30, 30, 0);
+             tiled->graphics().clear();
+             tiled->graphics().beginBitmapFill(tile);
+             tiled->graphics().drawRect(0, 0, 30, 30);
+             stage->addChild(tiled);
+             compositor.render(*stage);
+             tile->fillRect({0, 0, 2, 2}, 0xFF000000);
+         }},
+    };
+    for (const auto& change : changes) {
+        change.apply();
+        EXPECT_TRUE(compositor.render(*stage)) << change.name;
+        auto full = renderStage(*stage);
+        long at = firstDifference(compositor.frame(), *full);
+        EXPECT_EQ(at, -1) << change.name << " at " << at % 120 << "," << at / 120 << ": "
+                          << std::hex << compositor.frame().getPixel32(at % 120, at / 120)
+                          << " drawn, " << full->getPixel32(at % 120, at / 120) << " in full";
+    }
+}
+
+TEST(Compositing, TheHeadlessHostTakesScreenshots) {
+    HeadlessHost host(30, 20);
+    host.stage().addChild(box(10, 5, 10, 10, 0x14B9D6));
+    std::string path = std::string(ZQ_BINARY_DIR) + "/headless-screenshot.png";
+    ASSERT_TRUE(host.screenshot(path));
+    auto shot = Picture::load(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 30);
+    EXPECT_EQ(shot->getPixel32(15, 10), 0xFF14B9D6u);
+    EXPECT_EQ(shot->getPixel32(5, 10), 0xFFFFFFFFu);
+    EXPECT_FALSE(host.screenshot("/no/such/folder/shot.png"));
+}
+
+TEST(Compositing, AlphaScaleAndPositionInherit) {
+    auto stage = make<Stage>(40, 40);
+    auto outer = make<Sprite>();
+    outer->setPosition(10, 10);
+    outer->setScale(2);
+    outer->setAlpha(0.5);
+    auto inner = make<Sprite>();
+    inner->setPosition(2, 2);
+    inner->addChild(box(0, 0, 5, 5, 0x000000));
+    outer->addChild(inner);
+    stage->addChild(outer);
+    auto frame = renderStage(*stage);
+    // Inner box: stage (14, 14) to (24, 24), black at half alpha over white.
+    EXPECT_NEAR(int(frame->getPixel32(15, 15) & 0xFF), 0x80, 2);
+    EXPECT_EQ(frame->getPixel32(13, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(frame->getPixel32(24, 20), 0xFFFFFFFFu);
+    EXPECT_NEAR(int(frame->getPixel32(23, 23) & 0xFF), 0x80, 2);
+}
+
+TEST(Compositing, OverlapsInAFadedContainerAreNotDoubled) {
+    auto stage = make<Stage>(20, 10);
+    auto group = make<Sprite>();
+    group->setAlpha(0.5);
+    group->addChild(box(0, 0, 10, 10, 0x000000));
+    group->addChild(box(5, 0, 10, 10, 0x000000));
+    stage->addChild(group);
+    auto frame = renderStage(*stage);
+    EXPECT_EQ(frame->getPixel32(2, 5), frame->getPixel32(7, 5));
+}
+
+TEST(Compositing, ScrollRectClipsAndShiftsAndMaskLimits) {
+    auto stage = make<Stage>(60, 60);
+    auto view = make<Sprite>();
+    view->setPosition(10, 10);
+    view->addChild(box(0, 0, 10, 40, 0xFF0000));
+    view->addChild(box(10, 0, 30, 40, 0x0000FF));
+    view->setScrollRect(Rect{10, 0, 20, 20});  // shows x 10 to 30: blue only
+    stage->addChild(view);
+    auto masked = make<Sprite>();
+    masked->addChild(box(0, 40, 60, 20, 0x00FF00));
+    auto mask = box(20, 45, 10, 10, 0);
+    stage->addChild(masked);
+    stage->addChild(mask);
+    masked->setMask(mask);
+    auto frame = renderStage(*stage);
+    EXPECT_EQ(frame->getPixel32(11, 11), 0xFF0000FFu);
+    EXPECT_EQ(frame->getPixel32(29, 29), 0xFF0000FFu);
+    EXPECT_EQ(frame->getPixel32(30, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(frame->getPixel32(15, 31), 0xFFFFFFFFu);
+    EXPECT_EQ(frame->getPixel32(25, 50), 0xFF00FF00u);
+    EXPECT_EQ(frame->getPixel32(15, 50), 0xFFFFFFFFu) << "outside the mask";
+    EXPECT_EQ(frame->getPixel32(22, 46), 0xFF00FF00u) << "the mask itself is not drawn";
+    // Hits follow the clip too.
+    EXPECT_FALSE(view->hitTestPoint(35, 15, true));
+}
+
+TEST(Compositing, BitmapAndGradientFills) {
+    auto stage = make<Stage>(40, 20);
+    auto tile = make<BitmapData>(2, 2, true, 0xFF000000);
+    tile->setPixel32(1, 0, 0xFFFFFFFF);
+    tile->setPixel32(0, 1, 0xFFFFFFFF);
+    auto tiled = make<Shape>();
+    tiled->graphics().beginBitmapFill(tile);
+    tiled->graphics().drawRect(0, 0, 10, 10);
+    auto gradient = make<Shape>();
+    gradient->setX(20);
+    gradient->graphics().beginGradientFill(GradientType::LINEAR, {0xFF0000, 0x0000FF}, {1, 1},
+                                           {0, 255}, createGradientBox(20, 20));
+    gradient->graphics().drawRect(0, 0, 20, 20);
+    stage->addChild(tiled);
+    stage->addChild(gradient);
+    auto frame = renderStage(*stage);
+    EXPECT_EQ(frame->getPixel32(4, 4), 0xFF000000u);
+    EXPECT_EQ(frame->getPixel32(5, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(frame->getPixel32(8, 9), 0xFFFFFFFFu);
+    std::uint32_t left = frame->getPixel32(20, 10), right = frame->getPixel32(39, 10);
+    EXPECT_GT(left >> 16 & 0xFF, 0xF0u);
+    EXPECT_LT(left & 0xFF, 0x10u);
+    EXPECT_GT(right & 0xFF, 0xF0u);
+    std::uint32_t middle = frame->getPixel32(30, 10);
+    EXPECT_NEAR(int(middle >> 16 & 0xFF), 0x80, 12);
+}

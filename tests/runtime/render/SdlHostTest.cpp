@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "runtime/core/NativeApplication.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/TextField.h"
+#include "runtime/host/SdlHost.h"
+
+using namespace rt;
+
+namespace {
+
+class SdlHostTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        NativeApplication::instance().reset();
+        Clock::main().reset();
+    }
+    void TearDown() override {
+        NativeApplication::instance().reset();
+        Clock::main().reset();
+    }
+
+    static void push(SDL_Event event) { SDL_PushEvent(&event); }
+    static void pushButton(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        push(e);
+    }
+    static void pushKey(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        push(e);
+    }
+};
+
+}  // namespace
+
+TEST_F(SdlHostTest, OpensTakesAClickDrawsAFrameAndCloses) {
+    SdlHost host(SdlHostOptions{.width = 200, .height = 300});
+    EXPECT_EQ(host.stage().stageWidth(), 200);
+    EXPECT_EQ(host.stage().stageHeight(), 300);
+    auto button = make<Sprite>();
+    button->graphics().beginFill(0x55D364);
+    button->graphics().drawRect(20, 20, 50, 50);
+    int clicks = 0;
+    button->addListener(MouseEvent::CLICK, [&](Event&) { ++clicks; });
+    host.stage().addChild(button);
+
+    pushButton(SDL_MOUSEBUTTONDOWN, 30, 30);
+    pushButton(SDL_MOUSEBUTTONUP, 31, 31);
+    EXPECT_TRUE(host.runFrame());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(host.compositor().frame().getPixel32(40, 40), 0xFF55D364u);
+    EXPECT_EQ(host.compositor().frame().getPixel32(100, 100), 0xFFFFFFFFu);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(host.runFrame());
+    EXPECT_TRUE(NativeApplication::instance().exitRequested());
+}
+
+TEST_F(SdlHostTest, EscapeIsTheBackKeyAndFocusRaisesActivation) {
+    SdlHost host;
+    std::vector<std::uint32_t> keys;
+    host.stage().addListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
+        keys.push_back(static_cast<KeyboardEvent&>(e).keyCode);
+    });
+    int activations = 0, deactivations = 0;
+    auto& app = NativeApplication::instance();
+    auto a = app.addListener(Event::ACTIVATE, [&](Event&) { ++activations; });
+    auto d = app.addListener(Event::DEACTIVATE, [&](Event&) { ++deactivations; });
+    pushKey(SDLK_ESCAPE);
+    pushKey(SDLK_AC_BACK);
+    pushKey(SDLK_b);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(focus);
+    host.runFrame();
+    EXPECT_EQ(keys, (std::vector<std::uint32_t>{KeyboardEvent::BACK, KeyboardEvent::BACK, 66}));
+    EXPECT_GE(deactivations, 1);
+    EXPECT_GE(activations, 1);
+    app.removeListener(Event::ACTIVATE, a);
+    app.removeListener(Event::DEACTIVATE, d);
+}
+
+TEST_F(SdlHostTest, TextInputRunsWhileAnInputFieldHasFocus) {
+    SdlHost host(SdlHostOptions{.width = 200, .height = 100});
+    auto input = make<TextField>();
+    input->setType(TextFieldType::INPUT);
+    input->setWidth(200);
+    input->setHeight(40);
+    host.stage().addChild(input);
+    host.runFrame();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    pushButton(SDL_MOUSEBUTTONDOWN, 10, 10);
+    pushButton(SDL_MOUSEBUTTONUP, 10, 10);
+    host.runFrame();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "olá");
+    push(text);
+    host.runFrame();
+    EXPECT_EQ(input->text(), "olá");
+    host.stage().setFocus(nullptr);
+    host.runFrame();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(SdlHostTest, KeepsAwakeOnRequestAndDescribesThePlatform) {
+    SdlHost host;
+    NativeApplication::instance().setKeepAwake(true);
+    host.runFrame();
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    NativeApplication::instance().setKeepAwake(false);
+    host.runFrame();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    EXPECT_NE(SdlHost::osDescription().find("Linux"), std::string::npos);
+    ScreenSize screen = host.screenResolution();
+    EXPECT_GT(screen.width, 0);
+    EXPECT_GT(screen.height, 0);
+}
+
+TEST(SdlHostSize, ParsesWidthByHeight) {
+    struct Case {
+        const char* text;
+        std::optional<std::pair<int, int>> size;
+    };
+    for (const Case& c :
+         {Case{"360x640", std::pair{360, 640}}, Case{"720x1280", std::pair{720, 1280}},
+          Case{"360", std::nullopt}, Case{"x640", std::nullopt}, Case{"0x640", std::nullopt},
+          Case{"360x640x2", std::nullopt}, Case{"-1x5", std::nullopt},
+          Case{"99999x5", std::nullopt}}) {
+        auto size = SdlHost::parseSize(c.text);
+        ASSERT_EQ(size.has_value(), c.size.has_value()) << c.text;
+        if (size) {
+            EXPECT_EQ(size->width, c.size->first);
+            EXPECT_EQ(size->height, c.size->second);
+        }
+    }
+}

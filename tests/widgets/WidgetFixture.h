@@ -1,0 +1,127 @@
+#pragma once
+// A screen of a given size for the shared widgets: device measured from it, bus, core, model
+// and sheet fresh, the package's style sheet, fonts and texts in, a stand-in navigator, and
+// the clock and the tweens at 0, driven by hand.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "controllers/UserController.h"
+#include "framework/CORE.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/Device.h"
+#include "framework/StyleManager.h"
+#include "init/ResourceVOMapping.h"
+#include "init/resources/R.h"
+#include "model/MainModel.h"
+#include "model/SectionNavigator.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/Package.h"
+#include "runtime/core/Tween.h"
+#include "runtime/display/Stage.h"
+#include "runtime/host/HostInfo.h"
+#include "runtime/render/Fonts.h"
+#include "view/game/Game.h"
+
+namespace widgets_test {
+
+class StubNavigator : public SectionNavigator {
+  public:
+    std::vector<std::pair<std::string, std::string>> moves;
+
+    std::string currentPath() const override { return moves.empty() ? "" : moves.back().first; }
+    void gotoSection(const std::string& to, const std::string& direction) override {
+        moves.emplace_back(to, direction);
+    }
+};
+
+class WidgetFixture : public testing::Test {
+  protected:
+    void SetUp() override { useScreen(320, 480); }
+
+    void TearDown() override {
+        if (stage) {
+            stage->removeChildren();
+        }
+        MainModel::resetForTests();
+        SectionNavigator::setMain(nullptr);
+        CORE::resetForTests();
+        CentralEventSystem::resetForTests();
+        StyleManager::resetForTests();
+        R::resetForTests();
+        Device::resetForTests();
+        Game::currGameType = 2;
+        rt::Tweener::main().reset();
+        rt::Clock::main().reset();
+    }
+
+    /// Starts afresh on a screen `width` by `height` pixels.
+    void useScreen(int width, int height) {
+        rt::Clock::main().reset();
+        rt::Tweener::main().reset();
+        CentralEventSystem::resetForTests();
+        Device::resetForTests();
+        rt::HostInfo::current() = {"Linux", width, height};
+        Device::detectDevice();
+        stage = rt::make<rt::Stage>(width, height);
+        CORE::resetForTests(stage);
+        R::resetForTests();
+        rt::Package::setRoot(ZQ_PACKAGE_DIR);
+        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
+        loadFonts();
+        MainModel::resetForTests();
+        loadTexts();
+        MainModel& model = MainModel::instance();
+        model.userController = rt::make<UserController>();
+        model.userModel = &model.userController->userModel();
+        SectionNavigator::setMain(&navigator);
+        Game::currGameType = 2;
+    }
+
+    /// Moves the clock to `ms` (running what is due on the way), then steps the tweens.
+    static void at(rt::Millis ms) {
+        rt::Clock::main().advanceTo(ms);
+        rt::Tweener::main().update();
+    }
+
+    /// Moves the clock to `ms` in frames of 1000/60 ms, stepping the tweens each frame.
+    static void runTo(rt::Millis ms) {
+        while (rt::Clock::main().now() < ms) {
+            at(std::min<rt::Millis>(ms, rt::Clock::main().now() + 1000 / 60));
+        }
+    }
+
+    /// A press and a release at a stage point.
+    void tap(double x, double y) {
+        stage->pointerDown(x, y);
+        stage->pointerUp(x, y);
+    }
+
+    rt::Ref<rt::Stage> stage;
+    StubNavigator navigator;
+
+  private:
+    static void loadFonts() {
+        if (!rt::Fonts::loaded()) {
+            rt::Fonts::load(rt::Package::path("fonts"));
+        }
+        const std::string& family = rt::Fonts::FAMILY;
+        rt::Fonts::addAlias("Robot_Condensed", family, false, false);
+        rt::Fonts::addAlias("Robot_Bold_Condensed", family, true, false);
+    }
+
+    static void loadTexts() {
+        pugi::xml_document texts;
+        texts.load_file(rt::Package::path("storage/xml/texts.xml").c_str());
+        for (pugi::xml_node entry : texts.document_element().children("text")) {
+            MainModel::instance().texts.push_back(ResourceVOMapping::fromXML(entry));
+        }
+    }
+};
+
+}  // namespace widgets_test
