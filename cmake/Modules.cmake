@@ -20,7 +20,7 @@ function(zq_test name dir)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${_sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock zq_test_main)
   target_compile_definitions(${name} PRIVATE
     ZQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZQ_PACKAGE_DIR="${ZQ_PACKAGE_DIR}"
     ZQ_BINARY_DIR="${CMAKE_BINARY_DIR}")

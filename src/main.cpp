@@ -1,11 +1,13 @@
 // The zulmo-quiz executable: reads the command line, finds the package and runs the game.
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <vector>
 
 #include "init/CommandLine.h"
 #include "init/Launcher.h"
+#include "init/Script.h"
 #include "runtime/core/Package.h"
 
 namespace {
@@ -19,7 +21,7 @@ std::filesystem::path executableDir(const char* argv0) {
 int main(int argc, char** argv) {
     CommandLine line = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!line.error.empty()) {
-        std::cerr << line.error << "\n" << CommandLine::usage();
+        std::cerr << line.error << "\n" << CommandLine::usage() << Script::help();
         return 64;
     }
     rt::Package::setRoot(line.packageDir.empty() ? executableDir(argv[0]) / "package"

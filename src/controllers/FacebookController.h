@@ -38,8 +38,7 @@ class FacebookController : public ISocialGame {
     /// The friends result arrives on `requestResult`.
     void getFriends();
     /// The share dialog with the three texts, the site link and the logo.
-    void share(const std::string& name, const std::string& caption,
-               const std::string& description);
+    void share(const std::string& name, const std::string& caption, const std::string& description);
     /// The invite dialog, always with the game's own title and invitation.
     void request(int friendID, const std::string& message);
 

@@ -15,8 +15,7 @@ constexpr int kLoginFirstText = 3;
 
 }  // namespace
 
-GooglePlay::GooglePlay()
-    : games_(rt::GamesSdk::main()), user_(MainModel::instance().userModel) {
+GooglePlay::GooglePlay() : games_(rt::GamesSdk::main()), user_(MainModel::instance().userModel) {
     achievements_ = &games_;
 }
 

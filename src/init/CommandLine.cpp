@@ -26,6 +26,17 @@ bool parseMillis(const std::string& text, long& ms) {
     return result.ec == std::errc() && result.ptr == text.data() + text.size() && ms >= 0;
 }
 
+/// Options that cannot be used together.
+std::string conflicts(const CommandLine& line) {
+    if (line.fastClock && !line.headless) {
+        return "--fast-clock needs --headless";
+    }
+    if (line.runMs && !line.scriptPath.empty()) {
+        return "--run-ms and --script do not go together";
+    }
+    return "";
+}
+
 }  // namespace
 
 CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
@@ -55,6 +66,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
         };
         if (name == "headless" && !inlineValue) {
             line.headless = true;
+        } else if (name == "fast-clock" && !inlineValue) {
+            line.fastClock = true;
+        } else if (name == "assume-online" && !inlineValue) {
+            line.assumeOnline = true;
+        } else if (name == "script") {
+            if (hostValue()) {
+                line.scriptPath = value;
+            }
         } else if (name == "size") {
             if (hostValue() && !parseSize(value, line.width, line.height)) {
                 line.error = "--size takes WIDTHxHEIGHT, such as 360x640";
@@ -78,10 +97,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
             line.error = "Unexpected argument " + argument;
         }
     }
+    if (line.error.empty()) {
+        line.error = conflicts(line);
+    }
     return line;
 }
 
 const char* CommandLine::usage() {
-    return "Usage: zulmo-quiz [--headless [--run-ms N]] [--size WxH] [--package DIR] "
-           "[--NAME=value ...]\n";
+    return "Usage: zulmo-quiz [--headless [--run-ms N | --fast-clock]] [--size WxH] [--package DIR]\n"
+           "                  [--script FILE] [--assume-online] [--NAME=value ...]\n"
+           "The store folder is $ZQ_STORE_DIR when set.\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The executable's arguments: the host's own options (--headless, --size WxH, --package DIR,
-// --run-ms N) and the launch parameters, every other --NAME=value.
+// --run-ms N, --script FILE, --fast-clock, --assume-online) and the launch parameters, every
+// other --NAME=value.
 
 #include <optional>
 #include <string>
@@ -16,6 +17,12 @@ struct CommandLine {
     std::string packageDir;
     /// Headless only: run this much clock time as fast as possible, then end.
     std::optional<long> runMs;
+    /// The commands to run instead of a player; empty for none.
+    std::string scriptPath;
+    /// Headless only: waits run as fast as the game can while no network reply is pending.
+    bool fastClock = false;
+    /// The network counts as usable whatever the machine's interfaces say (loopback servers).
+    bool assumeOnline = false;
     LaunchParameters parameters;
     /// Why the arguments cannot be used; empty when they can.
     std::string error;

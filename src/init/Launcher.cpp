@@ -4,13 +4,24 @@
 
 #include <chrono>
 #include <iostream>
-#include <thread>
+#include <limits>
 
 #include "framework/UncaughtErrors.h"
+#include "init/HeadlessTarget.h"
+#include "init/NetworkActivity.h"
+#include "init/Pacer.h"
+#include "init/ScriptRunner.h"
+#include "init/WindowTarget.h"
+#include "model/DeviceClock.h"
 #include "runtime/core/NativeApplication.h"
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/host/HostInfo.h"
 #include "runtime/host/SdlHost.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/NetLoop.h"
+#include "runtime/net/Reachability.h"
+#include "runtime/net/RtmpConnection.h"
+#include "services/Red5Conn.h"
 
 namespace {
 std::string systemName() {
@@ -29,34 +40,66 @@ bool Launcher::frame(rt::FrameLoop& loop, rt::Millis time) {
     return UncaughtErrors::guard([&] { loop.frame(time); });
 }
 
-int Launcher::run(const CommandLine& line) {
-    return line.headless ? runHeadless(line) : runWindow(line);
+void Launcher::pollNetwork(rt::FrameLoop& loop) {
+    loop.addPoller([] { rt::HttpClient::main().poll(); });
+    loop.addPoller([] { rt::NetLoop::poll(); });
 }
 
-int Launcher::runHeadless(const CommandLine& line) {
+int Launcher::run(const CommandLine& line) {
+    std::optional<Script> script;
+    if (!line.scriptPath.empty()) {
+        std::string error;
+        script = Script::load(line.scriptPath, error);
+        if (!script) {
+            std::cerr << error << std::endl;
+            return kBadScript;
+        }
+    }
+    if (line.assumeOnline) {
+        rt::Reachability::main().setForcedOnline(true);
+    }
+    return line.headless ? runHeadless(line, script) : runWindow(line, script);
+}
+
+void Launcher::setDeviceEpoch(const rt::Clock& clock) {
+    using namespace std::chrono;
+    auto wall = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    DeviceClock::setEpochAtStart(wall - clock.now());
+}
+
+int Launcher::runHeadless(const CommandLine& line, const std::optional<Script>& script) {
     rt::HeadlessHost host(line.width, line.height);
+    pollNetwork(host.loop());
     // A desktop is portrait-sized by its window: the stage is the whole screen.
     rt::HostInfo::current() = {systemName(), line.width, line.height};
+    Pacer pacer(Pacer::steadyClock(), Pacer::threadSleep());
+    if (line.runMs) {
+        pacer.setFast({});
+    } else if (line.fastClock) {
+        auto activity = std::make_shared<NetworkActivity>(Pacer::steadyClock());
+        Red5Conn::setConnectionFactory(
+            [activity] { return activity->watch(std::make_unique<rt::RtmpConnection>()); });
+        pacer.setFast([activity] { return activity->busy(); });
+    }
+    setDeviceEpoch(host.loop().clock());
     rt::Ref<Index> index;
     UncaughtErrors::guard([&] { index = launch(host.stage(), line.parameters); });
-    auto& application = rt::NativeApplication::instance();
-    const rt::Millis start = host.loop().clock().now();
-    const auto wallStart = std::chrono::steady_clock::now();
-    for (long k = 1; !application.exitRequested(); ++k) {
-        rt::Millis elapsed = k * 1000 / 60;
-        if (line.runMs && elapsed > *line.runMs) {
-            break;
-        }
-        if (!line.runMs) {
-            // A headless run without an end keeps the pace of a real one.
-            std::this_thread::sleep_until(wallStart + std::chrono::milliseconds(elapsed));
-        }
-        frame(host.loop(), start + elapsed);
+    HeadlessTarget target(host, pacer);
+    ScriptRunner runner(target, ScriptRunner::Probe::game(), std::cout, std::cerr);
+    if (script) {
+        return runner.run(*script);
     }
-    return application.exitStatus();
+    if (line.runMs) {
+        runner.runFor(*line.runMs);
+    } else {
+        while (!target.ended()) {
+            target.frame(std::numeric_limits<rt::Millis>::max());
+        }
+    }
+    return rt::NativeApplication::instance().exitStatus();
 }
 
-int Launcher::runWindow(const CommandLine& line) {
+int Launcher::runWindow(const CommandLine& line, const std::optional<Script>& script) {
     rt::SdlHostOptions options;
     options.width = line.width;
     options.height = line.height;
@@ -67,10 +110,17 @@ int Launcher::runWindow(const CommandLine& line) {
         std::cerr << "Cannot open the window: " << error.what() << std::endl;
         return 1;
     }
+    pollNetwork(host->loop());
     rt::HostInfo::current() = {rt::SdlHost::osDescription(), host->stage().stageWidth(),
                                host->stage().stageHeight()};
+    setDeviceEpoch(host->loop().clock());
     rt::Ref<Index> index;
     UncaughtErrors::guard([&] { index = launch(host->stage(), line.parameters); });
+    if (script) {
+        WindowTarget target(*host, Pacer::steadyClock(), Pacer::threadSleep());
+        return ScriptRunner(target, ScriptRunner::Probe::game(), std::cout, std::cerr)
+            .run(*script);
+    }
     // An error escaping a frame ends run() early; running again goes on from the next frame.
     int status = 0;
     while (!UncaughtErrors::guard([&] { status = host->run(); })) {

@@ -53,8 +53,8 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
         {"press", ScriptVerb::Press},     {"move", ScriptVerb::Move},
         {"release", ScriptVerb::Release}, {"key", ScriptVerb::Key},
         {"type", ScriptVerb::Type},       {"shot", ScriptVerb::Shot},
-        {"section", ScriptVerb::Section}, {"await", ScriptVerb::Await},
-        {"quit", ScriptVerb::Quit},
+        {"section", ScriptVerb::Section}, {"texts", ScriptVerb::Texts},
+        {"await", ScriptVerb::Await},     {"quit", ScriptVerb::Quit},
     };
     std::vector<std::string> parts = words(line);
     auto verb = verbs.find(parts[0]);
@@ -101,6 +101,7 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
             command.text = parts[1];
             return "";
         case ScriptVerb::Section:
+        case ScriptVerb::Texts:
         case ScriptVerb::Quit:
             return parts.size() == 1 ? "" : parts[0] + " takes nothing";
     }
@@ -152,6 +153,6 @@ std::optional<Script> Script::load(const std::string& path, std::string& error) 
 
 const char* Script::help() {
     return "Script commands, one a line: wait MS | tap X Y | press X Y | move X Y | release X Y |\n"
-           "  key back|enter|backspace | type TEXT | shot FILE.png | section |\n"
+           "  key back|enter|backspace | type TEXT | shot FILE.png | section | texts |\n"
            "  await SECTION MS | quit\n";
 }

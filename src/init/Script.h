@@ -6,7 +6,20 @@
 #include <string>
 #include <vector>
 
-enum class ScriptVerb { Wait, Tap, Press, Move, Release, Key, Type, Shot, Section, Await, Quit };
+enum class ScriptVerb {
+    Wait,
+    Tap,
+    Press,
+    Move,
+    Release,
+    Key,
+    Type,
+    Shot,
+    Section,
+    Texts,
+    Await,
+    Quit
+};
 
 struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::Wait;

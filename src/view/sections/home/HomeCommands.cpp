@@ -3,6 +3,7 @@
 #include <string>
 
 #include "controllers/UserController.h"
+#include "framework/Box.h"
 #include "framework/CORE.h"
 #include "framework/CanvasControl.h"
 #include "framework/Device.h"
@@ -34,8 +35,8 @@ constexpr Command kCommands[] = {
     {&R::HomeBtn06Up, &R::HomeBtn06Down, 199, 50, nullptr, true},
 };
 
-// The count sits on the friends button, in white on a small badge of the pressed green, so it
-// reads on both of the button's looks.
+// The count sits on the friends button, in white on a small badge of the pressed green drawn
+// on a layer above the buttons, so it reads on both of the button's looks.
 constexpr int ONLINE_Y = 34;
 constexpr int ONLINE_HEIGHT = 18;
 constexpr std::uint32_t BADGE_COLOR = 0x3FB84E;
@@ -57,9 +58,7 @@ HomeCommands::HomeCommands(CanvasControl& canvas, const PointM& pos) : pos_(pos.
         canvas.createSheetButtonP(pos_.cp().add(command.x, command.y), *command.up, *command.down,
                                   [&command](const EventData&) { run(command); });
     }
-    const int f = Device::f;
-    badge_ = rt::make<Box>(1, 1, BADGE_COLOR, 1, BADGE_RADIUS * f);
-    addChild(badge_);
+    badgeLayer_ = rt::Ref<CanvasBitmap>(&canvas.addLayer(BADGE_LAYER, false, false));
     const PointM label = pos_.cp().add(0, ONLINE_Y).setR(R::HomeBtn01Up.width, ONLINE_HEIGHT);
     online_ = TextFieldMobile::setTextRect(this, "online-users", "", label);
     showOnlinePlayers(Game::onlinePlayers);
@@ -78,9 +77,10 @@ void HomeCommands::showOnlinePlayers(int count) {
     online_->setText(std::to_string(count));
     const int f = Device::f;
     const double width = online_->textWidth() + 2 * BADGE_PADDING * f;
-    const double height = online_->textHeight() + 2 * f;
-    badge_->setWidth(width);
-    badge_->setHeight(height);
-    badge_->setPosition(online_->x() + (online_->width() - width) / 2,
-                        online_->y() + rt::TextField::GUTTER + (online_->textHeight() - height) / 2);
+    const double height = online_->textHeight() + f;
+    const double x = online_->x() + (online_->width() - width) / 2;
+    const double y = online_->y() + rt::TextField::GUTTER + (online_->textHeight() - height) / 2;
+    auto badge = rt::make<Box>(width, height, BADGE_COLOR, 1, BADGE_RADIUS * f);
+    badgeLayer_->clear();
+    badgeLayer_->drawSprite(static_cast<int>(x), static_cast<int>(y), badge.get());
 }

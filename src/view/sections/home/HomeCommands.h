@@ -3,7 +3,7 @@
 // buttons on the screen's canvas, and over the friends button the number of players online,
 // kept up to date by the game-server link for the whole run.
 
-#include "framework/Box.h"
+#include "framework/CanvasBitmap.h"
 #include "framework/PointM.h"
 #include "runtime/core/Signal.h"
 #include "runtime/display/Sprite.h"
@@ -16,6 +16,8 @@ class HomeCommands : public rt::Sprite {
     /// Size in design units (three and two buttons), for centring the grid.
     static constexpr int WIDTH = 297;
     static constexpr int HEIGHT = 100;
+    /// The canvas layer of the badge behind the player count; it takes no presses.
+    static constexpr int BADGE_LAYER = 1;
 
     /// Draws the buttons on `canvas` with the grid's top-left corner at `pos` (device units)
     /// and asks the game server for the player count.
@@ -28,7 +30,7 @@ class HomeCommands : public rt::Sprite {
     void showOnlinePlayers(int count);
 
     PointM pos_;
-    rt::Ref<Box> badge_;
+    rt::Ref<CanvasBitmap> badgeLayer_;
     rt::Ref<rt::TextField> online_;
     rt::Signal<int>::Connection onlineUpdates_;
 };

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "events/ZulmoEvent.h"
 #include "framework/CanvasControl.h"
 #include "framework/CentralEventSystem.h"
+#include "framework/Device.h"
 #include "framework/TextFieldMobile.h"
 #include "framework/UpperCaseTextField.h"
 #include "init/resources/R.h"
@@ -58,10 +61,24 @@ void ProfileLabels::profileUpdate() {
         showPicture(user->picSmall);
     }
     name_->setText(nameText(user->name));
+    fitName();
     jokers_->setText(fmt::format("{}", user->jokers));
     level_->setText(std::to_string(user->level));
     ranking_->setText(rankingText(user->ranking));
     points_->setText(Utils::simplifyNumber(user->score));
+}
+
+// A guest's name is "Guest" and seven digits, wider than the column at the style's size.
+void ProfileLabels::fitName() {
+    const double room = name_->width() - 2 * rt::TextField::GUTTER;
+    const double smallest = SMALLEST_NAME_SIZE * Device::f;
+    double size = name_->getTextFormat().size.value_or(rt::TextDefaults::SIZE);
+    while (name_->textWidth() > room && size > smallest) {
+        size = std::max(smallest, size - 1);
+        rt::TextFormat smaller;
+        smaller.size = size;
+        name_->setTextFormat(smaller);
+    }
 }
 
 // The model makes a new picture whenever the player's picture changes, and another screen may

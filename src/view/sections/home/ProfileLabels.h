@@ -21,6 +21,8 @@ class ProfileLabels : public rt::Sprite {
     static constexpr rt::Rect picPos{0, 2, 37, 37};
     /// Rankings from here on show as "-".
     static constexpr int NO_RANKING = 1000000;
+    /// Long names shrink to fit their column down to this size, in design units.
+    static constexpr int SMALLEST_NAME_SIZE = 9;
 
     /// Draws the labels on `canvas` with the strip's top-left corner at `pos` (device units).
     ProfileLabels(CanvasControl& canvas, const PointM& pos);
@@ -43,6 +45,7 @@ class ProfileLabels : public rt::Sprite {
   private:
     void onProfileUpdated(rt::Event& event);
     void showPicture(const rt::Ref<rt::PictureView>& picture);
+    void fitName();
     rt::Ref<rt::TextField> column(CanvasControl& canvas, const rt::Rect& label, int x, int width,
                                   const char* style, bool multiline = false);
 

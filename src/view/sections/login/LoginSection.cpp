@@ -1,10 +1,13 @@
 #include "view/sections/login/LoginSection.h"
 
+#include <cmath>
+
 #include "controllers/FacebookController.h"
 #include "controllers/GooglePlay.h"
 #include "controllers/RoomController.h"
 #include "controllers/UserController.h"
 #include "events/ZulmoEvent.h"
+#include "framework/Box.h"
 #include "framework/CORE.h"
 #include "framework/CanvasControl.h"
 #include "framework/CentralEventSystem.h"
@@ -23,7 +26,6 @@
 #include "model/vo/AvatarVO.h"
 #include "model/vo/ConfigsVO.h"
 #include "model/vo/LevelVO.h"
-#include "runtime/display/BitmapData.h"
 #include "runtime/net/Reachability.h"
 #include "runtime/store/EncryptedStore.h"
 #include "services/APICall.h"
@@ -118,7 +120,8 @@ LoginSection::~LoginSection() {
 
 void LoginSection::saveItem(const std::string& key, const std::string& value) {
     const std::string stored = value + std::to_string(dataVersion);
-    rt::EncryptedStore::main().setItem(key, std::vector<std::uint8_t>(stored.begin(), stored.end()));
+    rt::EncryptedStore::main().setItem(key,
+                                       std::vector<std::uint8_t>(stored.begin(), stored.end()));
 }
 
 std::string LoginSection::loadItem(const std::string& key) {
@@ -161,8 +164,8 @@ void LoginSection::onInit() {
 void LoginSection::chooseProvider() {
     if (Device::ios() && MainModel::instance().facebook->isSupported()) {
         const rt::Ref<FacebookController> facebook = MainModel::instance().facebook;
-        subscriptions_.push_back(
-            facebook->loginResult.add([this](const json& profile) { loginResponseFacebook(profile); }));
+        subscriptions_.push_back(facebook->loginResult.add(
+            [this](const json& profile) { loginResponseFacebook(profile); }));
         gameCenter_ = facebook;
     } else if (Device::android() && rt::GamesSdk::main().isSupported()) {
         gameCenter_ = rt::make<GooglePlay>();
@@ -173,6 +176,8 @@ void LoginSection::chooseProvider() {
 }
 
 void LoginSection::draw() {
+    // Known before the overlay first shows, so its band sits at the buttons from the start.
+    buttonsPosition_ = kLogoTop + static_cast<int>(R::LogoIntro.height) + kLogoToButtons;
     canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
     addChild(canvas_);
     MainModel::loading().setText(text(kFetchingText));
@@ -181,7 +186,6 @@ void LoginSection::draw() {
     canvas_->lock();
     PointM logo(0, kLogoTop);
     canvas_->drawSheetP(logo.centerX(R::LogoIntro), R::LogoIntro);
-    buttonsPosition_ = kLogoTop + static_cast<int>(R::LogoIntro.height) + kLogoToButtons;
 
     const rt::Rect& providerUp = Device::ios() ? R::LoginGameCenter : R::LoginGooglePlayUp;
     const rt::Rect& providerDown = Device::ios() ? R::LoginGameCenterDown : R::LoginGooglePlayDown;
@@ -193,14 +197,25 @@ void LoginSection::draw() {
     canvas_->createSheetButtonP(provider, providerUp, providerDown,
                                 [this](const EventData&) { doLoginGameCenter(); });
 
-    PointM bar(0, 0, CORE::stageWidthDef(), kBarHeight);
-    bar.alignBottom();
-    const rt::BitmapData strip(bar.w(), bar.h(), false, 0xFF000000 | Colors::darkBlue);
-    canvas_->drawBitmapP(bar, strip);
     canvas_->unlock();
+    drawPlayersBar();
+}
 
-    onlineUsers_ =
-        TextFieldMobile::setTextRect(this, "scores-online-players", "ONLINE PLAYERS...", bar);
+// A box rather than canvas art: the canvas is cut to whole device units and would leave the
+// screen's last pixel row uncovered.
+void LoginSection::drawPlayersBar() {
+    const double ratio = Device::ratio;
+    const double bottom = CORE::stageHeightDevice();
+    // The top edge on a whole pixel, so it is sharp.
+    const double top = std::floor((bottom - kBarHeight * Device::f) * ratio) / ratio;
+    auto bar = rt::make<Box>(CORE::stageWidthDevice(), bottom - top, Colors::darkBlue);
+    bar->setY(top);
+    addChild(bar);
+
+    onlineUsers_ = TextFieldMobile::setText(this, "scores-online-players", "ONLINE PLAYERS...",
+                                            std::trunc(CORE::stageWidthDef()), kBarHeight);
+    const double textTop = top + (bottom - top - onlineUsers_->textHeight()) / 2;
+    onlineUsers_->setY(textTop - rt::TextField::GUTTER);
 }
 
 void LoginSection::listen() {
@@ -212,15 +227,15 @@ void LoginSection::listen() {
     Red5Conn& link = *MainModel::RED5;
     subscriptions_.push_back(link.red5ConnectedSignal.add(
         [this](const std::string& code, bool reconnected) { red5Connect(code, reconnected); }));
-    subscriptions_.push_back(link.red5DisconnectedSignal.add(
-        [this](const std::string& code) { red5Disconnect(code); }));
+    subscriptions_.push_back(
+        link.red5DisconnectedSignal.add([this](const std::string& code) { red5Disconnect(code); }));
     // A double login needs no answer here.
     subscriptions_.push_back(link.red5UnableToConnectSignal.add(
         [this](const std::string& code) { red5UnableToReconnect(code); }));
     subscriptions_.push_back(
         link.red5ServerDown.add([this](const std::string& code) { red5ServerDown(code); }));
-    subscriptions_.push_back(
-        link.onlinePlayersUpdatedSignal.add([this](int players) { onlinePlayersUpdated(players); }));
+    subscriptions_.push_back(link.onlinePlayersUpdatedSignal.add(
+        [this](int players) { onlinePlayersUpdated(players); }));
 }
 
 void LoginSection::showLoading() {
@@ -231,9 +246,9 @@ void LoginSection::autoLogin() {
     const std::string& type = user_->type;
     if (!loadItem(kUsernameGuest).empty() && type == UserController::GUEST) {
         doLoginGuest();
-    } else if (gameCenter_ && (type == UserController::GOOGLE_PLAY ||
-                               type == UserController::GAME_CENTER ||
-                               type == UserController::FACEBOOK)) {
+    } else if (gameCenter_ &&
+               (type == UserController::GOOGLE_PLAY || type == UserController::GAME_CENTER ||
+                type == UserController::FACEBOOK)) {
         doLoginGameCenter();
     }
     // The automatic sign-in waits with the buttons free; the request shows the overlay again.
@@ -362,7 +377,8 @@ void LoginSection::loginIncorrect() {
     MainModel::loading().hide();
     MainModel::notify(text(kIncorrectText), 0);
     user_->reset();
-    for (const std::string& key : {kUsernameDevice, kPasswordDevice, kUsernameGuest, kPasswordGuest}) {
+    for (const std::string& key :
+         {kUsernameDevice, kPasswordDevice, kUsernameGuest, kPasswordGuest}) {
         saveItem(key, "");
     }
     setUserType("");

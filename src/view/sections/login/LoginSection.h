@@ -55,6 +55,7 @@ class LoginSection : public Section {
   private:
     void chooseProvider();
     void draw();
+    void drawPlayersBar();
     void listen();
     /// Shows the overlay with its band at the button row.
     void showLoading();

@@ -1,0 +1,34 @@
+#pragma once
+// Whether the game waits on the network now, for the fast clock: an HTTP request not yet
+// answered, an RTMP connection attempt not yet reported, or an RTMP call sent a moment ago
+// (the server answers calls with calls of its own, which no request is left waiting for).
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+#include "init/Pacer.h"
+#include "runtime/net/IRtmpConnection.h"
+
+class NetworkActivity : public std::enable_shared_from_this<NetworkActivity> {
+  public:
+    /// How long after an RTMP call the server's answer is waited for.
+    static constexpr rt::Millis kCallGrace = 250;
+
+    explicit NetworkActivity(Pacer::WallClock wall) : wall_(std::move(wall)) {}
+
+    bool busy() const;
+
+    /// `connection` with its attempts and calls counted here.
+    std::unique_ptr<rt::IRtmpConnection> watch(std::unique_ptr<rt::IRtmpConnection> connection);
+
+    void attemptStarted() { ++attempts_; }
+    void attemptEnded() { --attempts_; }
+    void callSent() { lastCall_ = wall_(); }
+    std::size_t attempts() const { return attempts_; }
+
+  private:
+    Pacer::WallClock wall_;
+    std::size_t attempts_ = 0;
+    std::optional<rt::Millis> lastCall_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// Runs a script's commands in order on a target: waits run frames, input goes to the stage
+// in stage pixels, shots save the frame, `section` prints the current section path. The run
+// stops at `quit`, at the end of the script, at a failing command (with its line number) or
+// when the application ends the run itself. `texts` prints what the text fields show.
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "init/Script.h"
+#include "init/ScriptTarget.h"
+
+class ScriptRunner {
+  public:
+    /// What the commands read of the game.
+    struct Probe {
+        /// The current section path ("" before the first).
+        std::function<std::string()> section;
+        /// No transition blocks input.
+        std::function<bool()> settled;
+
+        /// The game's navigator and display levels.
+        static Probe game();
+    };
+
+    /// The status of a run whose command failed.
+    static constexpr int kCommandFailed = 1;
+
+    ScriptRunner(ScriptTarget& target, Probe probe, std::ostream& out, std::ostream& errors);
+
+    /// Returns the exit status: the application's own when the run ended, kCommandFailed
+    /// when a command failed.
+    int run(const Script& script);
+
+    /// Runs frames for `ms` of game time, or until `until` holds or the run ends.
+    void runFor(rt::Millis ms, const std::function<bool()>& until = {});
+
+  private:
+    /// False when the run stops here.
+    bool execute(const ScriptCommand& command);
+    /// Feeds a pointer, key or text command to the stage.
+    void input(const ScriptCommand& command);
+    /// Prints the text of every text field that shows on the stage, in drawing order.
+    void printTexts(const rt::DisplayObject& object, const rt::Stage& stage);
+    bool fail(const ScriptCommand& command, const std::string& problem);
+
+    ScriptTarget& target_;
+    Probe probe_;
+    std::ostream& out_;
+    std::ostream& errors_;
+    bool failed_ = false;
+};

@@ -1,0 +1,300 @@
+#pragma once
+// A run of the game up to the sign-in screen, on a headless host: the model started with fake
+// HTTP, reachability, store, platform SDKs and RTMP connections, the overlay and the message
+// bar replaced by recorders (or the real widgets for pictures), a stand-in navigator for the
+// screen's own moves, and "login" shown by the real navigator. Tests set the fakes first,
+// then start(); a second start() is the next run on the same device (the store is kept).
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controllers/UserController.h"
+#include "events/ZulmoEvent.h"
+#include "framework/CORE.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/Device.h"
+#include "framework/ILoading.h"
+#include "framework/INotification.h"
+#include "framework/SectionFlow.h"
+#include "framework/StyleManager.h"
+#include "framework/TivelCore.h"
+#include "init/ResourceVOMapping.h"
+#include "init/resources/R.h"
+#include "model/MainModel.h"
+#include "model/SectionNavigator.h"
+#include "model/UserModel.h"
+#include "model/Utils.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/Package.h"
+#include "runtime/core/Tween.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/host/HeadlessHost.h"
+#include "runtime/host/HostInfo.h"
+#include "runtime/render/Fonts.h"
+#include "services/Red5Conn.h"
+#include "support/FakeEncryptedStore.h"
+#include "support/FakeGamesSdk.h"
+#include "support/FakeHttpClient.h"
+#include "support/FakeReachability.h"
+#include "support/FakeRtmpConnectionFactory.h"
+#include "support/FakeSocialSdk.h"
+#include "view/components/Loading.h"
+#include "view/components/NotificationBar.h"
+#include "view/game/Game.h"
+#include "view/sections/login/LoginSection.h"
+
+namespace login_test {
+
+inline const std::string kApiUrl = "http://127.0.0.1:8080/api.php";
+inline const std::string kRed5Url = "rtmp://127.0.0.1:1935/zulmo";
+inline const std::string kRemoteUrl = "http://127.0.0.1:5080/zulmo/gateway";
+inline const std::string kAndroid = "Linux 6.1";
+inline const std::string kIos = "iPhone OS 17";
+
+/// The screen's own moves; the screen on show is whatever the test says.
+class StubNavigator : public SectionNavigator {
+  public:
+    std::string path = "login";
+    std::vector<std::pair<std::string, std::string>> moves;
+
+    std::string currentPath() const override { return path; }
+    void gotoSection(const std::string& to, const std::string& direction) override {
+        moves.emplace_back(to, direction);
+    }
+};
+
+/// The overlay's state as the screen leaves it.
+class FakeLoading : public rt::Sprite, public ILoading {
+  public:
+    bool shown = false;
+    int position = -1;
+    std::string text;
+    int hides = 0;
+
+    ILoading& show(bool, int at, bool) override {
+        shown = true;
+        position = at;
+        return *this;
+    }
+    void hide() override {
+        shown = false;
+        text.clear();
+        ++hides;
+    }
+    void setText(const std::string& info, const std::string& sufix) override {
+        text = info + sufix;
+    }
+    void setCallback(int, std::function<void()>) override {}
+    void setTopbar(bool) override {}
+};
+
+struct Note {
+    std::string message;
+    int status = 0;
+    double seconds = 0;
+    bool operator==(const Note&) const = default;
+};
+
+inline void PrintTo(const Note& note, std::ostream* out) {
+    *out << '"' << note.message << "\" " << note.status << " " << note.seconds << "s";
+}
+
+class FakeNotification : public rt::Sprite, public INotification {
+  public:
+    std::vector<Note> notes;
+    void notify(const std::string& message, int status, double seconds, double, bool) override {
+        notes.push_back({message, status, seconds});
+    }
+};
+
+/// The device and widgets of a run.
+struct RunSetup {
+    std::string os = kAndroid;
+    int width = 320;
+    int height = 480;
+    /// The real overlay and message bar instead of the recorders.
+    bool realWidgets = false;
+    std::string apiUrl = kApiUrl;
+    std::string red5Url = kRed5Url;
+    std::string remoteUrl = kRemoteUrl;
+};
+
+class LoginFixture : public testing::Test {
+  protected:
+    /// As on this machine, neither service works until a test says so.
+    LoginFixture() {
+        social.supported = false;
+        games.supported = false;
+        rt::EncryptedStore::setMain(&store);
+        rt::SocialSdk::setMain(&social);
+        rt::GamesSdk::setMain(&games);
+        rt::Reachability::setMain(&network);
+        rt::HttpClient::setMain(&http);
+        SectionNavigator::setMain(&navigator);
+        Red5Conn::setConnectionFactory(connections.factory());
+    }
+
+    void TearDown() override {
+        stop();
+        rt::EncryptedStore::setMain(nullptr);
+        rt::SocialSdk::setMain(nullptr);
+        rt::GamesSdk::setMain(nullptr);
+        rt::Reachability::setMain(nullptr);
+        rt::HttpClient::setMain(nullptr);
+        SectionNavigator::setMain(nullptr);
+        Red5Conn::setConnectionFactory({});
+        Game::onlinePlayers = 0;
+    }
+
+    /// Starts a run and shows "login" (its build runs the automatic sign-in).
+    void start(RunSetup run = {}) {
+        stop();
+        host_ = std::make_unique<rt::HeadlessHost>(run.width, run.height);
+        rt::HostInfo::current() = {run.os, run.width, run.height};
+        Device::detectDevice();
+        CORE::resetForTests(host_->stageRef());
+        rt::Package::setRoot(ZQ_PACKAGE_DIR);
+        pugi::xml_document none;
+        TivelCore::properties().applySettings(none, {{"API_URL", run.apiUrl},
+                                                     {"RED5_URL", run.red5Url},
+                                                     {"RED5_REMOTE_URL", run.remoteUrl}});
+        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
+        if (run.realWidgets) {
+            loadFonts();
+        }
+        firstRequest_ = http.sent().size();
+        MainModel::instance().init();
+        loadTexts();
+        if (run.realWidgets) {
+            CORE::addObjectToLevel(rt::make<Loading>(), CORE::LEVEL_4, "loading");
+            CORE::addObjectToLevel(rt::make<NotificationBar>(), CORE::LEVEL_4, "notification");
+        } else {
+            loading = rt::make<FakeLoading>();
+            bar = rt::make<FakeNotification>();
+            CORE::addObjectToLevel(loading, CORE::LEVEL_4, "loading");
+            CORE::addObjectToLevel(bar, CORE::LEVEL_4, "notification");
+        }
+        SectionManager::setFlow(SectionFlow::SWIPE);
+        CORE::declareSection<LoginSection>(CORE::LEVEL_2, "login");
+        CORE::gotoSection("login", SectionDirection::NORMAL);
+    }
+
+    /// Lets the screen's slide end and input come back.
+    void settle() { host().step(600); }
+
+    LoginSection& screen() { return *CORE::getSection<LoginSection>(); }
+    UserModel& user() { return *MainModel::instance().userModel; }
+    Red5Conn& link() { return *MainModel::RED5; }
+    rt::HeadlessHost& host() { return *host_; }
+
+    /// Presses a point of the screen given in design units.
+    void tapDesign(double x, double y) { host().tap(x * Device::fratio, y * Device::fratio); }
+    void pressGuest() { tapDesign(39 + 58, 350 + 25); }
+    void pressProvider() { tapDesign(165 + 58, 350 + 25); }
+
+    /// The API requests (form posts) of this run, in order.
+    std::vector<rt::FakeHttpClient::Request> apiRequests() const {
+        std::vector<rt::FakeHttpClient::Request> found;
+        for (std::size_t i = firstRequest_; i < http.sent().size(); ++i) {
+            if (http.sent()[i].method == rt::FakeHttpClient::Method::PostForm) {
+                found.push_back(http.sent()[i]);
+            }
+        }
+        return found;
+    }
+    std::vector<std::string> actions() const {
+        std::vector<std::string> names;
+        for (const auto& request : apiRequests()) {
+            names.push_back(request.field("action"));
+        }
+        return names;
+    }
+    rt::FakeHttpClient::Request lastApi() const {
+        const auto requests = apiRequests();
+        if (requests.empty()) {
+            throw std::logic_error("no API request was sent");
+        }
+        return requests.back();
+    }
+    /// Answers the oldest API request still waiting.
+    void answerBody(const std::string& body) {
+        for (const auto& request : http.pending()) {
+            if (request.method == rt::FakeHttpClient::Method::PostForm) {
+                http.reply(body, 200, request.id);
+                return;
+            }
+        }
+        throw std::logic_error("no API request is waiting");
+    }
+    void answer(const nlohmann::json& reply) { answerBody(reply.dump()); }
+
+    /// The raw bytes stored under `key` as text ("" when never written).
+    std::string stored(const std::string& key) const { return store.text(key); }
+    /// Seeds a stored item as an earlier run left it.
+    static void seed(const std::string& key, const std::string& value) {
+        LoginSection::saveItem(key, value);
+    }
+
+    /// The player loaded: the link opens and the server accepts.
+    void connectLink() {
+        ZulmoEvent loaded(ZulmoEvent::USER_LOAD_COMPLETE);
+        CentralEventSystem::singleton().dispatchEvent(loaded);
+        connections.last().succeed();
+    }
+
+    std::string text(int id) const { return MainModel::instance().getText(id); }
+
+    rt::FakeEncryptedStore store;
+    rt::FakeSocialSdk social;
+    rt::FakeGamesSdk games;
+    rt::FakeReachability network{true};
+    rt::FakeHttpClient http;
+    rt::FakeRtmpConnectionFactory connections;
+    StubNavigator navigator;
+    rt::Ref<FakeLoading> loading;
+    rt::Ref<FakeNotification> bar;
+
+  private:
+    void stop() {
+        loading = nullptr;
+        bar = nullptr;
+        CORE::resetForTests();
+        MainModel::resetForTests();
+        Utils::resetForTests();
+        CentralEventSystem::resetForTests();
+        StyleManager::resetForTests();
+        R::resetForTests();
+        Device::resetForTests();
+        rt::Tweener::main().reset();
+        rt::Clock::main().reset();
+        host_.reset();
+    }
+
+    static void loadFonts() {
+        if (!rt::Fonts::loaded()) {
+            rt::Fonts::load(rt::Package::path("fonts"));
+        }
+        rt::Fonts::addAlias("Robot_Condensed", rt::Fonts::FAMILY, false, false);
+        rt::Fonts::addAlias("Robot_Bold_Condensed", rt::Fonts::FAMILY, true, false);
+    }
+
+    static void loadTexts() {
+        pugi::xml_document texts;
+        texts.load_file(rt::Package::path("storage/xml/texts.xml").c_str());
+        for (pugi::xml_node entry : texts.document_element().children("text")) {
+            MainModel::instance().texts.push_back(ResourceVOMapping::fromXML(entry));
+        }
+    }
+
+    std::unique_ptr<rt::HeadlessHost> host_;
+    std::size_t firstRequest_ = 0;
+};
+
+}  // namespace login_test
