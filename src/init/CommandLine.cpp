@@ -104,7 +104,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
 }
 
 const char* CommandLine::usage() {
-    return "Usage: zulmo-quiz [--headless [--run-ms N | --fast-clock]] [--size WxH] [--package DIR]\n"
+    return "Usage: zulmo-quiz [--headless [--run-ms N | --fast-clock]] [--size WxH] [--package "
+           "DIR]\n"
            "                  [--script FILE] [--assume-online] [--NAME=value ...]\n"
            "The store folder is $ZQ_STORE_DIR when set.\n";
 }

@@ -118,8 +118,7 @@ int Launcher::runWindow(const CommandLine& line, const std::optional<Script>& sc
     UncaughtErrors::guard([&] { index = launch(host->stage(), line.parameters); });
     if (script) {
         WindowTarget target(*host, Pacer::steadyClock(), Pacer::threadSleep());
-        return ScriptRunner(target, ScriptRunner::Probe::game(), std::cout, std::cerr)
-            .run(*script);
+        return ScriptRunner(target, ScriptRunner::Probe::game(), std::cout, std::cerr).run(*script);
     }
     // An error escaping a frame ends run() early; running again goes on from the next frame.
     int status = 0;

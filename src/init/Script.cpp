@@ -138,11 +138,11 @@ std::optional<Script> Script::parse(const std::string& source, std::string& erro
 std::optional<Script> Script::load(const std::string& path, std::string& error) {
     std::error_code ignored;
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!std::filesystem::is_regular_file(path, ignored) || !in) {
         error = "cannot read the script " + path;
         return std::nullopt;
     }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string problem;
     auto script = parse(text, problem);
     if (!script) {

@@ -14,11 +14,10 @@ void WatchedRtmpConnection::setStatusHandler(rt::RtmpStatusHandler handler) {
         return;
     }
     // Any report ends the attempt: a success, a failure, a rejection or a close.
-    inner_->setStatusHandler(
-        [this, handler = std::move(handler)](const rt::RtmpStatus& status) {
-            endAttempt();
-            handler(status);
-        });
+    inner_->setStatusHandler([this, handler = std::move(handler)](const rt::RtmpStatus& status) {
+        endAttempt();
+        handler(status);
+    });
 }
 
 void WatchedRtmpConnection::connect(const std::string& url, std::vector<rt::AmfValue> arguments) {

@@ -24,6 +24,13 @@ class RefCounted {
     void retain() { ++refs_; }
     void release() {
         if (--refs_ == 0) {
+            // While the destructors run, weak references read null and a balanced
+            // retain/release pair (a protecting Ref taken inside a destructor) cannot
+            // bring the count to zero again.
+            refs_ = kDestroying;
+            if (weakCell_) {
+                *weakCell_ = nullptr;
+            }
             delete this;
         }
     }
@@ -32,7 +39,7 @@ class RefCounted {
     /// Shared cell that reads null once the object is destroyed (backs WeakRef).
     const std::shared_ptr<RefCounted*>& weakCell() {
         if (!weakCell_) {
-            weakCell_ = std::make_shared<RefCounted*>(this);
+            weakCell_ = std::make_shared<RefCounted*>(refs_ >= kDestroying ? nullptr : this);
         }
         return weakCell_;
     }
@@ -45,6 +52,7 @@ class RefCounted {
     }
 
   private:
+    static constexpr int kDestroying = 1 << 30;
     int refs_ = 1;
     std::shared_ptr<RefCounted*> weakCell_;
 };

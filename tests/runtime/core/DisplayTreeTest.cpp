@@ -194,3 +194,32 @@ TEST(HeadlessHost, StepsInSixtiethsOfASecondAndRunsFrameEvents) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+/// Takes references to itself while it is destroyed, as teardown code may.
+class SelfReferencingOnDestroy : public RefCounted {
+  public:
+    explicit SelfReferencingOnDestroy(bool* weakWasNull) : weakWasNull_(weakWasNull) {}
+    ~SelfReferencingOnDestroy() override {
+        WeakRef<SelfReferencingOnDestroy> weak(this);
+        *weakWasNull_ = weak.lock() == nullptr;
+        Ref<SelfReferencingOnDestroy> keep(this);  // must not delete a second time
+    }
+
+  private:
+    bool* weakWasNull_;
+};
+
+TEST(RefCounted, ReferencesTakenDuringDestructionNeitherReviveNorDeleteTwice) {
+    bool weakWasNull = false;
+    auto object = make<SelfReferencingOnDestroy>(&weakWasNull);
+    WeakRef<SelfReferencingOnDestroy> weak(object);
+    object = nullptr;
+    EXPECT_TRUE(weakWasNull);
+    EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace
+}  // namespace rt

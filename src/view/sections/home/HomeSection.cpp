@@ -68,7 +68,6 @@ void HomeSection::onInit() {
 
 void HomeSection::buildLayout() {
     const int e = Device::extra(GAPS);
-    const int f = Device::f;
     canvas_->lock();
     canvas_->drawSheetP(PointM(0, LOGO_Y).centerX(R::logoTopo), R::logoTopo);
     const int separatorY = LOGO_Y + static_cast<int>(R::logoTopo.height) + LOGO_TO_SEPARATOR;
@@ -77,28 +76,17 @@ void HomeSection::buildLayout() {
 
     const int bandTop =
         separatorY + static_cast<int>(R::barraSeparadoraTop.height) + SEPARATOR_TO_BAND + e;
-    const double width = CORE::stageWidthDevice();
-    auto band = rt::make<Box>(width, Menu::BAND_HEIGHT * f, Colors::white);
-    band->setY(bandTop * f);
-    addChild(band);
-    menu_ = rt::make<Menu>();
-    menu_->setY((bandTop + Menu::BAND_HEIGHT / 2) * f);
-    addChild(menu_);
-    menu_->setMask(band);
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::MENU_CLICK, this,
-                                                     &HomeSection::onMenuClick);
+    buildCarousel(bandTop);
 
     const int secondSeparatorY = bandTop + BAND_TO_SEPARATOR + e;
     canvas_->drawSheetP(PointM(0, secondSeparatorY).centerX(R::barraSeparadoraTop),
                         R::barraSeparadoraTop);
-    const int stripY = secondSeparatorY + static_cast<int>(R::barraSeparadoraTop.height) +
-                       SEPARATOR_TO_STRIP + e;
-    prfLbl_ =
-        rt::make<ProfileLabels>(*canvas_, PointM(0, stripY).centerXv(ProfileLabels::WIDTH));
+    const int stripY =
+        secondSeparatorY + static_cast<int>(R::barraSeparadoraTop.height) + SEPARATOR_TO_STRIP + e;
+    prfLbl_ = rt::make<ProfileLabels>(*canvas_, PointM(0, stripY).centerXv(ProfileLabels::WIDTH));
     addChild(prfLbl_);
     const int gridY = stripY + STRIP_TO_GRID + e;
-    commands_ =
-        rt::make<HomeCommands>(*canvas_, PointM(0, gridY).centerXv(HomeCommands::WIDTH));
+    commands_ = rt::make<HomeCommands>(*canvas_, PointM(0, gridY).centerXv(HomeCommands::WIDTH));
     addChild(commands_);
 
     PointM bar = PointM(0, 0, BarScore::BAR_WIDTH, BarScore::BAR_HEIGHT)
@@ -108,6 +96,20 @@ void HomeSection::buildLayout() {
     barScore_ = rt::make<BarScore>(*canvas_, bar);
     addChild(barScore_);
     canvas_->unlock();
+}
+
+void HomeSection::buildCarousel(int bandTop) {
+    const int f = Device::f;
+    // The mask stays on the band while the carousel slides under it.
+    auto band = rt::make<Box>(CORE::stageWidthDevice(), Menu::BAND_HEIGHT * f, Colors::white);
+    band->setY(bandTop * f);
+    addChild(band);
+    menu_ = rt::make<Menu>();
+    menu_->setY((bandTop + Menu::BAND_HEIGHT / 2) * f);
+    addChild(menu_);
+    menu_->setMask(band);
+    CentralEventSystem::singleton().addEventListener(ZulmoEvent::MENU_CLICK, this,
+                                                     &HomeSection::onMenuClick);
 }
 
 void HomeSection::showHintOnce() {

@@ -50,6 +50,8 @@ class HomeSection : public Section {
 
   private:
     void buildLayout();
+    /// The carousel, its band's top at `bandTop` design units.
+    void buildCarousel(int bandTop);
     void showHintOnce();
     void endQuizMode();
     void onArrived(rt::Event& event);

@@ -1,0 +1,217 @@
+#pragma once
+// A started game on a headless screen for the home screen: device measured from the screen,
+// the package's style sheet, fonts, texts and art, a started model whose network, store and
+// game-server link are fakes, the real navigator with stand-ins for every screen but home and
+// quiz, a recording message bar, and the clock at 0, stepped by hand.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "controllers/UserController.h"
+#include "events/ZulmoEvent.h"
+#include "framework/CORE.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/Device.h"
+#include "framework/INotification.h"
+#include "framework/SectionDirection.h"
+#include "framework/SectionFlow.h"
+#include "framework/StyleManager.h"
+#include "framework/TivelCore.h"
+#include "init/ResourceVOMapping.h"
+#include "init/resources/R.h"
+#include "model/MainModel.h"
+#include "model/UserModel.h"
+#include "model/Utils.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/NativeApplication.h"
+#include "runtime/core/Package.h"
+#include "runtime/core/Tween.h"
+#include "runtime/host/HeadlessHost.h"
+#include "runtime/host/HostInfo.h"
+#include "runtime/render/Fonts.h"
+#include "runtime/render/PictureView.h"
+#include "services/Red5Conn.h"
+#include "support/FakeEncryptedStore.h"
+#include "support/FakeHttpClient.h"
+#include "support/FakeReachability.h"
+#include "support/FakeRtmpConnectionFactory.h"
+#include "view/game/Game.h"
+#include "view/sections/home/HomeSection.h"
+#include "view/sections/quiz/QuizSection.h"
+
+namespace home_test {
+
+/// A screen that only slides, standing in for the screens the home screen leads to.
+template <int N>
+class Elsewhere : public Section {
+  protected:
+    void onTransitionIn() override { slideIn(); }
+    void onTransitionOut() override { slideOut(); }
+};
+
+class RecordingNotification : public rt::Sprite, public INotification {
+  public:
+    struct Notice {
+        std::string message;
+        int status;
+        double seconds;
+    };
+    void notify(const std::string& message, int status, double seconds, double, bool) override {
+        notices.push_back({message, status, seconds});
+    }
+    std::vector<Notice> notices;
+};
+
+class HomeFixture : public testing::Test {
+  protected:
+    void SetUp() override { startOn(320, 480); }
+
+    void TearDown() override {
+        resetAll();
+        host_.reset();
+    }
+
+    /// Starts afresh on a screen `width` by `height` pixels, the player signed in.
+    void startOn(int width, int height) {
+        resetAll();
+        host_ = std::make_unique<rt::HeadlessHost>(width, height);
+        rt::HostInfo::current() = {"Linux", width, height};
+        Device::detectDevice();
+        CORE::resetForTests(host_->stageRef());
+        rt::HttpClient::setMain(&http);
+        rt::Reachability::setMain(&network);
+        rt::EncryptedStore::setMain(&store);
+        Red5Conn::setConnectionFactory(connections.factory());
+        pugi::xml_document none;
+        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
+                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
+                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
+        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
+        loadFonts();
+        loadTexts();
+        MainModel::instance().init();
+        notification = rt::make<RecordingNotification>();
+        CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
+        declareSections();
+        signIn();
+    }
+
+    /// Shows the home screen first and lets it arrive.
+    void arriveHome() {
+        CORE::gotoSection("home", SectionDirection::NORMAL);
+        step(600);
+    }
+
+    /// Goes from the current screen to `path` and lets both slides end.
+    void go(const std::string& path, const std::string& direction) {
+        CORE::gotoSection(path, direction);
+        step(600);
+    }
+
+    void step(rt::Millis ms) { host_->step(ms); }
+
+    /// Keeps the payload of every later bus event of `type`.
+    std::vector<EventData>& record(const std::string& type) {
+        std::vector<EventData>& kept = recorded_[type];
+        CentralEventSystem::singleton().addListener(type, [&kept](rt::Event& event) {
+            kept.push_back(dynamic_cast<const ItemEvent&>(event).data);
+        });
+        return kept;
+    }
+
+    /// A quick horizontal drag across the carousel's band, in stage pixels.
+    void swipe(double fromX, double toX) {
+        const double y = (bandTop() + 30) * Device::fratio;
+        host_->press(fromX, y);
+        step(50);
+        host_->release(toX, y);
+    }
+    /// The band's top in design units: the logo, its separator and their gaps above it.
+    static int bandTop() { return 75 + Device::extra(5); }
+    rt::Stage& stage() { return host_->stage(); }
+    rt::HeadlessHost& host() { return *host_; }
+    HomeSection& home() { return *CORE::getSection<HomeSection>(); }
+    UserModel& user() { return *MainModel::instance().userModel; }
+    UserController& userController() { return *MainModel::instance().userController; }
+
+    /// The stage point of a point in home's device units.
+    static rt::Point onStage(double x, double y) { return {x * Device::ratio, y * Device::ratio}; }
+
+    rt::FakeHttpClient http;
+    rt::FakeReachability network{true};
+    rt::FakeEncryptedStore store;
+    rt::FakeRtmpConnectionFactory connections;
+    rt::Ref<RecordingNotification> notification;
+
+  private:
+    static void resetAll() {
+        CORE::resetForTests();
+        MainModel::resetForTests();
+        Utils::resetForTests();
+        CentralEventSystem::resetForTests();
+        StyleManager::resetForTests();
+        TivelCore::resetForTests();
+        R::resetForTests();
+        Device::resetForTests();
+        Red5Conn::setConnectionFactory({});
+        rt::PictureView::setLoader({});
+        rt::EncryptedStore::setMain(nullptr);
+        rt::Reachability::setMain(nullptr);
+        rt::HttpClient::setMain(nullptr);
+        rt::NativeApplication::instance().reset();
+        rt::Tweener::main().reset();
+        rt::Clock::main().reset();
+        rt::Package::setRoot(ZQ_PACKAGE_DIR);
+        Game::currGameType = 2;
+        Game::onlinePlayers = 0;
+    }
+
+    static void declareSections() {
+        SectionManager::setFlow(SectionFlow::SWIPE);
+        CORE::declareSection<HomeSection>(CORE::LEVEL_2, "home");
+        CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz");
+        CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "login");
+        CORE::declareSection<Elsewhere<1>>(CORE::LEVEL_3, "profile");
+        CORE::declareSection<Elsewhere<2>>(CORE::LEVEL_3, "leagues");
+        CORE::declareSection<Elsewhere<3>>(CORE::LEVEL_3, "topplayers");
+    }
+
+    void signIn() {
+        UserModel& player = user();
+        player.id = 77;
+        player.name = "Ana Sousa";
+        player.score = 4520;
+        player.level = 3;
+        player.ranking = 1234;
+        player.jokers = 2;
+        player.type = UserController::GUEST;
+        player.userLoggedIn = true;
+        player.userLogingIn = false;
+    }
+
+    static void loadFonts() {
+        if (!rt::Fonts::loaded()) {
+            rt::Fonts::load(rt::Package::path("fonts"));
+        }
+        rt::Fonts::addAlias("Robot_Condensed", rt::Fonts::FAMILY, false, false);
+        rt::Fonts::addAlias("Robot_Bold_Condensed", rt::Fonts::FAMILY, true, false);
+    }
+
+    static void loadTexts() {
+        pugi::xml_document texts;
+        texts.load_file(rt::Package::path("storage/xml/texts.xml").c_str());
+        for (pugi::xml_node entry : texts.document_element().children("text")) {
+            MainModel::instance().texts.push_back(ResourceVOMapping::fromXML(entry));
+        }
+    }
+
+    std::unique_ptr<rt::HeadlessHost> host_;
+    std::map<std::string, std::vector<EventData>> recorded_;
+};
+
+}  // namespace home_test
