@@ -74,6 +74,19 @@ void copyAll(cairo_surface_t* from, cairo_surface_t* to) {
     cairo_surface_mark_dirty(to);
 }
 
+// A context on `target` limited to `clipRect` (in target pixels) that draws through `matrix`.
+cairo_t* drawingContext(cairo_surface_t* target, const Matrix& matrix,
+                        const std::optional<Rect>& clipRect) {
+    cairo_t* cr = cairo_create(target);
+    if (clipRect) {
+        cairo_rectangle(cr, clipRect->x, clipRect->y, clipRect->width, clipRect->height);
+        cairo_clip(cr);
+    }
+    cairo_matrix_t m{matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
+    cairo_transform(cr, &m);
+    return cr;
+}
+
 }  // namespace
 
 struct BitmapData::Surfaces {
@@ -165,13 +178,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, std::optio
     Ref<BitmapData> copy = &source == this ? clone() : nullptr;
     const BitmapData& from = copy ? *copy : source;
     beforeChange();
-    cairo_t* cr = cairo_create(surfaces_->live);
-    if (clipRect) {
-        cairo_rectangle(cr, clipRect->x, clipRect->y, clipRect->width, clipRect->height);
-        cairo_clip(cr);
-    }
-    cairo_matrix_t m{matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
-    cairo_transform(cr, &m);
+    cairo_t* cr = drawingContext(surfaces_->live, matrix, clipRect);
     Painter::paintImage(cr, from.surfaces_->live, from.width_, from.height_, smoothing, alpha);
     cairo_destroy(cr);
     keepOpaque();
@@ -181,13 +188,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, std::optio
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix,
                       std::optional<Rect> clipRect, bool smoothing) {
     beforeChange();
-    cairo_t* cr = cairo_create(surfaces_->live);
-    if (clipRect) {
-        cairo_rectangle(cr, clipRect->x, clipRect->y, clipRect->width, clipRect->height);
-        cairo_clip(cr);
-    }
-    cairo_matrix_t m{matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
-    cairo_transform(cr, &m);
+    cairo_t* cr = drawingContext(surfaces_->live, matrix, clipRect);
     Painter painter(cr, smoothing);
     painter.paintContent(source);
     cairo_destroy(cr);

@@ -28,7 +28,7 @@ enum Amf0Marker : std::uint8_t {
 }  // namespace
 
 Amf0Reader::Amf0Reader(std::span<const std::uint8_t> data, AmfLimits limits)
-    : in_(data), budget_(limits) {}
+    : in_(data), budget_(limits), complexes_("AMF0", "reference") {}
 
 AmfDecodeResult Amf0Reader::decodeAll(std::span<const std::uint8_t> data, AmfLimits limits) {
     Amf0Reader reader(data, limits);
@@ -44,16 +44,7 @@ AmfDecodeResult Amf0Reader::decodeAll(std::span<const std::uint8_t> data, AmfLim
 }
 
 AmfValue Amf0Reader::readValue() {
-    const std::uint8_t marker = in_.u8();
-    if (!in_.ok() || !budget_.spend(sizeof(AmfValue), in_) || !budget_.enter(in_)) {
-        return {};
-    }
-    AmfValue value = readMarked(marker);
-    budget_.leave();
-    if (!in_.ok()) {
-        return {};
-    }
-    return value;
+    return budget_.readValue(in_, [this](std::uint8_t marker) { return readMarked(marker); });
 }
 
 AmfValue Amf0Reader::readMarked(std::uint8_t marker) {
@@ -80,8 +71,7 @@ AmfValue Amf0Reader::readMarked(std::uint8_t marker) {
         case kObject:
         case kTypedObject:
         case kEcmaArray: {
-            const std::size_t treeBefore = budget_.treeSize();
-            const std::size_t slot = openComplex();
+            const std::size_t slot = complexes_.open(budget_);
             AmfValue value;
             if (marker == kEcmaArray) {
                 in_.u32();  // the count is only a hint; the end marker closes the array
@@ -90,13 +80,13 @@ AmfValue Amf0Reader::readMarked(std::uint8_t marker) {
                 std::string className = marker == kTypedObject ? readUtf8() : std::string();
                 value = AmfObject{std::move(className), readProperties()};
             }
-            closeComplex(slot, value, treeBefore);
+            complexes_.close(slot, value, budget_, in_);
             return value;
         }
         case kStrictArray:
             return readStrictArray();
         case kReference:
-            return readReference();
+            return complexes_.reference(in_.u16(), budget_, in_);
         case kAvmPlus:
             return readAmf3();
         case kObjectEnd:
@@ -145,8 +135,7 @@ AmfProperties Amf0Reader::readProperties() {
 }
 
 AmfValue Amf0Reader::readStrictArray() {
-    const std::size_t treeBefore = budget_.treeSize();
-    const std::size_t slot = openComplex();
+    const std::size_t slot = complexes_.open(budget_);
     const std::uint32_t count = in_.u32();
     // Every element takes at least its marker byte, so a larger count cannot be honest.
     if (count > in_.remaining()) {
@@ -158,50 +147,13 @@ AmfValue Amf0Reader::readStrictArray() {
         items.push_back(readValue());
     }
     AmfValue value(std::move(items));
-    closeComplex(slot, value, treeBefore);
+    complexes_.close(slot, value, budget_, in_);
     return value;
-}
-
-AmfValue Amf0Reader::readReference() {
-    const std::uint16_t index = in_.u16();
-    if (!in_.ok()) {
-        return {};
-    }
-    if (index >= complexes_.size()) {
-        in_.fail("AMF0 reference " + std::to_string(index) + " to no object");
-        return {};
-    }
-    const Complex& target = complexes_[index];
-    if (!target.complete) {
-        in_.fail("AMF0 reference to an object that contains it");
-        return {};
-    }
-    if (!budget_.spend(target.weight, in_)) {
-        return {};
-    }
-    return target.value;
 }
 
 AmfValue Amf0Reader::readAmf3() {
     Amf3Reader amf3(in_, budget_);
     return amf3.readValue();
-}
-
-std::size_t Amf0Reader::openComplex() {
-    complexes_.emplace_back();
-    return complexes_.size() - 1;
-}
-
-void Amf0Reader::closeComplex(std::size_t slot, const AmfValue& value, std::size_t treeBefore) {
-    if (!in_.ok()) {
-        return;
-    }
-    const std::size_t weight = budget_.treeSize() - treeBefore;
-    // The table keeps its own copy, which costs as much again.
-    if (!budget_.spendCopy(weight, in_)) {
-        return;
-    }
-    complexes_[slot] = Complex{value, weight, true};
 }
 
 }  // namespace rt

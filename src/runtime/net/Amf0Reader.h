@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/net/AmfBudget.h"
+#include "runtime/net/AmfReferenceTable.h"
 #include "runtime/net/AmfValue.h"
 #include "runtime/net/ByteReader.h"
 
@@ -38,25 +39,15 @@ class Amf0Reader {
     bool atEnd() const { return in_.atEnd(); }
 
   private:
-    struct Complex {
-        AmfValue value;
-        std::size_t weight = 0;
-        bool complete = false;
-    };
-
     AmfValue readMarked(std::uint8_t marker);
     std::string readLongText();
     AmfProperties readProperties();
     AmfValue readStrictArray();
-    AmfValue readReference();
     AmfValue readAmf3();
-    /// Reserves a reference slot before reading a complex value and fills it afterwards.
-    std::size_t openComplex();
-    void closeComplex(std::size_t slot, const AmfValue& value, std::size_t spentBefore);
 
     ByteReader in_;
     AmfBudget budget_;
-    std::vector<Complex> complexes_;
+    AmfReferenceTable complexes_;
 };
 
 }  // namespace rt

@@ -29,16 +29,7 @@ bool wrapsOneValue(const std::string& className) {
 }  // namespace
 
 AmfValue Amf3Reader::readValue() {
-    const std::uint8_t marker = in_.u8();
-    if (!in_.ok() || !budget_.spend(sizeof(AmfValue), in_) || !budget_.enter(in_)) {
-        return {};
-    }
-    AmfValue value = readMarked(marker);
-    budget_.leave();
-    if (!in_.ok()) {
-        return {};
-    }
-    return value;
+    return budget_.readValue(in_, [this](std::uint8_t marker) { return readMarked(marker); });
 }
 
 AmfValue Amf3Reader::readMarked(std::uint8_t marker) {
@@ -127,12 +118,11 @@ AmfValue Amf3Reader::readDate() {
     bool isInline = false;
     const std::uint32_t value = readHeader(isInline);
     if (!isInline) {
-        return objectReference(value);
+        return objects_.reference(value, budget_, in_);
     }
-    const std::size_t treeBefore = budget_.treeSize();
-    const std::size_t slot = openComplex();
+    const std::size_t slot = objects_.open(budget_);
     AmfValue date(AmfDate{in_.f64()});
-    closeComplex(slot, date, treeBefore);
+    objects_.close(slot, date, budget_, in_);
     return date;
 }
 
@@ -140,15 +130,14 @@ AmfValue Amf3Reader::readBytes() {
     bool isInline = false;
     const std::uint32_t value = readHeader(isInline);
     if (!isInline) {
-        return objectReference(value);
+        return objects_.reference(value, budget_, in_);
     }
-    const std::size_t treeBefore = budget_.treeSize();
-    const std::size_t slot = openComplex();
+    const std::size_t slot = objects_.open(budget_);
     if (!budget_.spend(value, in_)) {
         return {};
     }
     AmfValue bytes(in_.text(value));
-    closeComplex(slot, bytes, treeBefore);
+    objects_.close(slot, bytes, budget_, in_);
     return bytes;
 }
 
@@ -156,10 +145,9 @@ AmfValue Amf3Reader::readArray() {
     bool isInline = false;
     const std::uint32_t count = readHeader(isInline);
     if (!isInline) {
-        return objectReference(count);
+        return objects_.reference(count, budget_, in_);
     }
-    const std::size_t treeBefore = budget_.treeSize();
-    const std::size_t slot = openComplex();
+    const std::size_t slot = objects_.open(budget_);
     AmfProperties associative;
     for (std::string key = readString(); in_.ok() && !key.empty(); key = readString()) {
         AmfValue value = readValue();
@@ -185,7 +173,7 @@ AmfValue Amf3Reader::readArray() {
         }
         array = AmfEcmaArray{std::move(associative)};
     }
-    closeComplex(slot, array, treeBefore);
+    objects_.close(slot, array, budget_, in_);
     return array;
 }
 
@@ -220,17 +208,16 @@ AmfValue Amf3Reader::readObject() {
     bool isInline = false;
     const std::uint32_t header = readHeader(isInline);
     if (!isInline) {
-        return objectReference(header);
+        return objects_.reference(header, budget_, in_);
     }
-    const std::size_t treeBefore = budget_.treeSize();
-    const std::size_t slot = openComplex();
+    const std::size_t slot = objects_.open(budget_);
     Traits traits;
     if (!readTraits(header, traits)) {
         return {};
     }
     if (traits.externalizable) {
         AmfValue value = readExternal(traits);
-        closeComplex(slot, value, treeBefore);
+        objects_.close(slot, value, budget_, in_);
         return value;
     }
     AmfObject object{traits.className, {}};
@@ -251,7 +238,7 @@ AmfValue Amf3Reader::readObject() {
         return {};
     }
     AmfValue value(std::move(object));
-    closeComplex(slot, value, treeBefore);
+    objects_.close(slot, value, budget_, in_);
     return value;
 }
 
@@ -261,42 +248,6 @@ AmfValue Amf3Reader::readExternal(const Traits& traits) {
         return {};
     }
     return readValue();
-}
-
-AmfValue Amf3Reader::objectReference(std::uint32_t index) {
-    if (!in_.ok()) {
-        return {};
-    }
-    if (index >= objects_.size()) {
-        in_.fail("AMF3 object reference " + std::to_string(index) + " to no object");
-        return {};
-    }
-    const Complex& target = objects_[index];
-    if (!target.complete) {
-        in_.fail("AMF3 reference to an object that contains it");
-        return {};
-    }
-    if (!budget_.spend(target.weight, in_)) {
-        return {};
-    }
-    return target.value;
-}
-
-std::size_t Amf3Reader::openComplex() {
-    objects_.emplace_back();
-    return objects_.size() - 1;
-}
-
-void Amf3Reader::closeComplex(std::size_t slot, const AmfValue& value, std::size_t treeBefore) {
-    if (!in_.ok()) {
-        return;
-    }
-    const std::size_t weight = budget_.treeSize() - treeBefore;
-    // The table keeps its own copy, which costs as much again.
-    if (!budget_.spendCopy(weight, in_)) {
-        return;
-    }
-    objects_[slot] = Complex{value, weight, true};
 }
 
 }  // namespace rt

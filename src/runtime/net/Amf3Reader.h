@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/net/AmfBudget.h"
+#include "runtime/net/AmfReferenceTable.h"
 #include "runtime/net/AmfValue.h"
 #include "runtime/net/ByteReader.h"
 
@@ -15,7 +16,8 @@ namespace rt {
 
 class Amf3Reader {
   public:
-    Amf3Reader(ByteReader& in, AmfBudget& budget) : in_(in), budget_(budget) {}
+    Amf3Reader(ByteReader& in, AmfBudget& budget)
+        : in_(in), budget_(budget), objects_("AMF3", "object reference") {}
 
     AmfValue readValue();
 
@@ -25,11 +27,6 @@ class Amf3Reader {
         bool dynamic = false;
         bool externalizable = false;
         std::vector<std::string> sealedNames;
-    };
-    struct Complex {
-        AmfValue value;
-        std::size_t weight = 0;
-        bool complete = false;
     };
 
     AmfValue readMarked(std::uint8_t marker);
@@ -43,15 +40,11 @@ class Amf3Reader {
     AmfValue readObject();
     bool readTraits(std::uint32_t header, Traits& traits);
     AmfValue readExternal(const Traits& traits);
-    /// The complex value at `index` of the object table, or a failure.
-    AmfValue objectReference(std::uint32_t index);
-    std::size_t openComplex();
-    void closeComplex(std::size_t slot, const AmfValue& value, std::size_t spentBefore);
 
     ByteReader& in_;
     AmfBudget& budget_;
     std::vector<std::string> strings_;
-    std::vector<Complex> objects_;
+    AmfReferenceTable objects_;
     std::vector<Traits> traits_;
 };
 

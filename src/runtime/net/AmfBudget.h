@@ -3,7 +3,9 @@
 // their target, so the size budget also stops small inputs that expand through references.
 
 #include <cstddef>
+#include <cstdint>
 
+#include "runtime/net/AmfValue.h"
 #include "runtime/net/ByteReader.h"
 
 namespace rt {
@@ -27,6 +29,22 @@ class AmfBudget {
     bool spendCopy(std::size_t bytes, ByteReader& in);
     /// The tree decoded so far: a subtree's weight is the growth while reading it.
     std::size_t treeSize() const { return tree_; }
+
+    /// Reads one value, charged as a node one level deeper: `readMarked` reads what follows
+    /// the marker byte it is given. The undefined value once `in` has failed.
+    template <typename ReadMarked>
+    AmfValue readValue(ByteReader& in, ReadMarked readMarked) {
+        const std::uint8_t marker = in.u8();
+        if (!in.ok() || !spend(sizeof(AmfValue), in) || !enter(in)) {
+            return {};
+        }
+        AmfValue value = readMarked(marker);
+        leave();
+        if (!in.ok()) {
+            return {};
+        }
+        return value;
+    }
 
   private:
     AmfLimits limits_;
