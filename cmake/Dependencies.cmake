@@ -18,7 +18,10 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # Standalone Asio is header only.
 add_library(zq_asio INTERFACE)
-target_compile_definitions(zq_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+# One allocation path in every translation unit: whether Asio picks std::aligned_alloc depends
+# on the headers included before it, and two different inline versions mismatch new and delete.
+target_compile_definitions(zq_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED
+                           ASIO_DISABLE_STD_ALIGNED_ALLOC)
 target_link_libraries(zq_asio INTERFACE Threads::Threads)
 
 if(ZQ_BUILD_TESTS)

@@ -1,7 +1,8 @@
 #pragma once
 // Whether the game waits on the network now, for the fast clock: an HTTP request not yet
-// answered, an RTMP connection attempt not yet reported, or an RTMP call sent a moment ago
-// (the server answers calls with calls of its own, which no request is left waiting for).
+// answered, an RTMP connection attempt not yet reported, or an RTMP call not yet followed by a
+// call from the server (servers answer calls with calls of their own, so the wait for one ends
+// at the next server call, or after a while for calls that get none).
 
 #include <cstddef>
 #include <memory>
@@ -12,8 +13,8 @@
 
 class NetworkActivity : public std::enable_shared_from_this<NetworkActivity> {
   public:
-    /// How long after an RTMP call the server's answer is waited for.
-    static constexpr rt::Millis kCallGrace = 250;
+    /// How long after an RTMP call an answer is waited for at most.
+    static constexpr rt::Millis kCallGrace = 1000;
 
     explicit NetworkActivity(Pacer::WallClock wall) : wall_(std::move(wall)) {}
 
@@ -25,6 +26,7 @@ class NetworkActivity : public std::enable_shared_from_this<NetworkActivity> {
     void attemptStarted() { ++attempts_; }
     void attemptEnded() { --attempts_; }
     void callSent() { lastCall_ = wall_(); }
+    void serverCalled() { lastCall_.reset(); }
     std::size_t attempts() const { return attempts_; }
 
   private:

@@ -20,6 +20,17 @@ void WatchedRtmpConnection::setStatusHandler(rt::RtmpStatusHandler handler) {
     });
 }
 
+void WatchedRtmpConnection::setClient(rt::IRtmpClient* client) {
+    client_ = client;
+    inner_->setClient(client ? this : nullptr);
+}
+
+rt::AmfValue WatchedRtmpConnection::onServerCall(const std::string& name,
+                                                 const std::vector<rt::AmfValue>& arguments) {
+    activity_->serverCalled();
+    return client_ ? client_->onServerCall(name, arguments) : rt::AmfValue(rt::AmfUndefined{});
+}
+
 void WatchedRtmpConnection::connect(const std::string& url, std::vector<rt::AmfValue> arguments) {
     if (!attempting_) {
         attempting_ = true;

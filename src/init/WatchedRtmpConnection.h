@@ -1,28 +1,31 @@
 #pragma once
-// An RTMP connection that tells a NetworkActivity when an attempt starts and ends and when a
-// call goes out, and otherwise passes everything through.
+// An RTMP connection that tells a NetworkActivity when an attempt starts and ends, when a call
+// goes out and when the server calls, and otherwise passes everything through.
 
 #include <memory>
 
 #include "init/NetworkActivity.h"
 
-class WatchedRtmpConnection : public rt::IRtmpConnection {
+class WatchedRtmpConnection : public rt::IRtmpConnection, private rt::IRtmpClient {
   public:
     WatchedRtmpConnection(std::unique_ptr<rt::IRtmpConnection> inner,
                           std::shared_ptr<NetworkActivity> activity);
     ~WatchedRtmpConnection() override;
 
     void setStatusHandler(rt::RtmpStatusHandler handler) override;
-    void setClient(rt::IRtmpClient* client) override { inner_->setClient(client); }
+    void setClient(rt::IRtmpClient* client) override;
     void connect(const std::string& url, std::vector<rt::AmfValue> arguments) override;
     void call(const std::string& name, std::vector<rt::AmfValue> arguments) override;
     void close() override;
     bool connected() const override { return inner_->connected(); }
 
   private:
+    rt::AmfValue onServerCall(const std::string& name,
+                              const std::vector<rt::AmfValue>& arguments) override;
     void endAttempt();
 
     std::unique_ptr<rt::IRtmpConnection> inner_;
     std::shared_ptr<NetworkActivity> activity_;
+    rt::IRtmpClient* client_ = nullptr;
     bool attempting_ = false;
 };

@@ -5,7 +5,8 @@
 namespace rt {
 
 std::size_t AmfReferenceTable::open(const AmfBudget& budget) {
-    complexes_.push_back(Complex{{}, budget.treeSize()});
+    // Built in place: GCC 12 wrongly warns about a moved temporary's variant at -O3.
+    complexes_.emplace_back().treeBefore = budget.treeSize();
     return complexes_.size() - 1;
 }
 

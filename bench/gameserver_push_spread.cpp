@@ -1,0 +1,211 @@
+// The spread of the game server's round pushes: 500 RTMP clients over loopback sit in the
+// round room while a whole round runs on a clock twenty times faster than real time. For each
+// push, the time between the first and the last client receiving it is printed; the counters
+// give the largest and the median spread. The server runs its loop on a thread of its own, the
+// clients on the benchmark's thread.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <asio/io_context.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Api.h"
+#include "Clock.h"
+#include "Database.h"
+#include "GameRules.h"
+#include "GameServer.h"
+#include "QuestionBank.h"
+#include "Schema.h"
+#include "runtime/core/Clock.h"
+#include "runtime/net/NetLoop.h"
+#include "runtime/net/RtmpConnection.h"
+
+namespace {
+
+constexpr int kClients = 500;
+constexpr std::int64_t kSpeed = 20;
+constexpr std::int64_t kFirstRound = 14'254'200;
+using Steady = std::chrono::steady_clock;
+
+/// Stands still until started, then runs kSpeed times faster than real time.
+class FastClock : public devserver::Clock {
+  public:
+    explicit FastClock(std::int64_t startMs) : startMs_(startMs) {}
+    void start() { startedNs_ = Steady::now().time_since_epoch().count(); }
+    std::int64_t nowMs() const override {
+        const std::int64_t started = startedNs_.load();
+        if (started == 0) {
+            return startMs_;
+        }
+        const std::int64_t elapsedNs = Steady::now().time_since_epoch().count() - started;
+        return startMs_ + elapsedNs * kSpeed / 1'000'000;
+    }
+
+  private:
+    std::int64_t startMs_;
+    std::atomic<std::int64_t> startedNs_ = 0;
+};
+
+/// The round pushes a client hears, in order, with when each arrived.
+struct Listener : rt::IRtmpClient {
+    rt::AmfValue onServerCall(const std::string& name,
+                              const std::vector<rt::AmfValue>& arguments) override {
+        const rt::AmfArray* o = arguments.empty() ? nullptr : arguments[0].as<rt::AmfArray>();
+        if (name == "nPlayersRoomUpdate") {
+            inRoom = o && !o->empty() ? static_cast<int>((*o)[0].numberOr(0)) : 0;
+            return rt::AmfNull{};
+        }
+        if (name.rfind("round", 0) != 0) {
+            return rt::AmfNull{};
+        }
+        std::string key = name;
+        if (o && !o->empty()) {
+            key +=
+                " " + std::to_string(static_cast<std::int64_t>((*o)[0].numberOr(0)) - kFirstRound);
+        }
+        if (o && o->size() > 1) {
+            key += "." + std::to_string(static_cast<int>((*o)[1].numberOr(0)));
+        }
+        heard.emplace_back(key, Steady::now());
+        return rt::AmfNull{};
+    }
+    std::vector<std::pair<std::string, Steady::time_point>> heard;
+    int inRoom = 0;
+};
+
+std::filesystem::path makeTempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "gameserver-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    return pattern;
+}
+
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+/// Polls the clients until `done`, for at most `seconds` of real time.
+template <class Done>
+void pollUntil(asio::io_context& context, Done done, int seconds, const char* what) {
+    const auto deadline = Steady::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (Steady::now() > deadline) {
+            throw std::runtime_error(std::string("timed out: ") + what);
+        }
+        rt::NetLoop::poll(context);
+    }
+}
+
+/// Each push in order, with the milliseconds between the first and the last client hearing it.
+std::vector<std::pair<std::string, double>> runRound() {
+    const std::filesystem::path dir = makeTempDir();
+    const auto bank = devserver::QuestionBank::fromFile(devserver::QuestionBank::defaultPath());
+    devserver::Database db((dir / "bench.db").string());
+    devserver::prepareSchema(db);
+    FastClock clock(devserver::rules::roundStartMs(kFirstRound) - 2'000);
+    devserver::Api api(db, bank, clock, devserver::PasswordCost::minimal());
+    asio::io_context serverContext;
+    devserver::GameServer server(serverContext, clock, db, api, {}, [](const std::string&) {});
+    const std::uint16_t port = server.listen("127.0.0.1", 0);
+    std::thread serving([&] { server.run(); });
+
+    asio::io_context context;
+    rt::Clock clientClock;
+    std::vector<std::unique_ptr<Listener>> listeners;
+    std::vector<std::unique_ptr<rt::RtmpConnection>> connections;
+    int connected = 0;
+    const std::string url = "rtmp://127.0.0.1:" + std::to_string(port) + "/zulmo";
+    for (int i = 0; i < kClients; ++i) {
+        const std::int64_t userId = api.accounts().createGuest("bench").id;
+        api.accounts().startSession(userId);
+        listeners.push_back(std::make_unique<Listener>());
+        connections.push_back(std::make_unique<rt::RtmpConnection>(context, clientClock));
+        connections.back()->setClient(listeners.back().get());
+        connections.back()->setStatusHandler([&connected](const rt::RtmpStatus& status) {
+            connected += status.code == rt::RtmpStatus::kConnectSuccess ? 1 : 0;
+        });
+        connections.back()->connect(url, {static_cast<double>(userId)});
+    }
+    pollUntil(
+        context, [&] { return connected == kClients; }, 60, "connecting");
+    for (auto& connection : connections) {
+        connection->call("updateStatus", {1});
+    }
+    pollUntil(
+        context,
+        [&] {
+            return std::all_of(listeners.begin(), listeners.end(),
+                               [](const auto& l) { return l->inRoom == kClients; });
+        },
+        60, "joining the room");
+
+    clock.start();
+    // The last round's end, its start, five questions, the results, its end, the next start.
+    constexpr std::size_t kPushes = 10;
+    pollUntil(
+        context,
+        [&] {
+            return std::all_of(listeners.begin(), listeners.end(),
+                               [&](const auto& l) { return l->heard.size() == kPushes; });
+        },
+        60, "the round");
+    server.stop();
+    serving.join();
+
+    std::vector<std::pair<std::string, double>> spreads;
+    for (std::size_t i = 0; i < kPushes; ++i) {
+        const auto& [key, first] = listeners.front()->heard[i];
+        Steady::time_point earliest = first;
+        Steady::time_point latest = first;
+        for (const auto& l : listeners) {
+            if (l->heard[i].first != key) {
+                throw std::runtime_error("the clients heard the pushes in different orders");
+            }
+            earliest = std::min(earliest, l->heard[i].second);
+            latest = std::max(latest, l->heard[i].second);
+        }
+        spreads.emplace_back(key,
+                             std::chrono::duration<double, std::milli>(latest - earliest).count());
+    }
+    connections.clear();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return spreads;
+}
+
+void BM_GameServerPushSpread(benchmark::State& state) {
+    raiseDescriptorLimit();
+    std::vector<double> all;
+    for (auto _ : state) {
+        for (const auto& [push, ms] : runRound()) {
+            std::printf("  %-18s spread %7.2f ms over %d clients\n", push.c_str(), ms, kClients);
+            all.push_back(ms);
+        }
+    }
+    std::sort(all.begin(), all.end());
+    state.counters["spread_max_ms"] = all.back();
+    state.counters["spread_median_ms"] = all[all.size() / 2];
+    state.counters["clients"] = kClients;
+}
+
+}  // namespace
+
+BENCHMARK(BM_GameServerPushSpread)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+#include "TestServer.h"
+
+#include <stdlib.h>
+
+#include <stdexcept>
+
+#include "Schema.h"
+
+namespace devserver::test {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "devserver-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string shippedQuestionsPath() {
+    return ZQ_SOURCE_DIR "/tools/devserver/data/questions.json";
+}
+
+TestServer::TestServer()
+    : bank(QuestionBank::fromFile(shippedQuestionsPath())),
+      db(dir.file("test.db").string()),
+      api(db, bank, clock, PasswordCost::minimal()),
+      server_(
+          api,
+          [this](const std::string& line) {
+              std::lock_guard lock(logMutex_);
+              log_.push_back(line);
+          },
+          4),
+      port_(0) {
+    prepareSchema(db);
+    port_ = server_.bind("127.0.0.1", 0);
+    thread_ = std::thread([this] { server_.run(); });
+}
+
+TestServer::~TestServer() {
+    server_.stop();
+    thread_.join();
+}
+
+std::vector<std::string> TestServer::logLines() {
+    std::lock_guard lock(logMutex_);
+    return log_;
+}
+
+}  // namespace devserver::test

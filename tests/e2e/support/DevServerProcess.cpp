@@ -1,0 +1,114 @@
+#include "e2e/support/DevServerProcess.h"
+
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+constexpr int kAttempts = 3;
+const milliseconds kStartTimeout{15000};
+const milliseconds kStopTimeout{5000};
+}  // namespace
+
+int freeLoopbackPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    if (port == 0) {
+        throw std::runtime_error("no free loopback port");
+    }
+    return port;
+}
+
+DevServerProcess::DevServerProcess(const std::filesystem::path& folder, int bots) {
+    // A port found free may be taken again before the server binds it: then try new ones.
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (start(folder, bots)) {
+            return;
+        }
+    }
+    throw std::runtime_error("the development server did not start:\n" + log());
+}
+
+DevServerProcess::~DevServerProcess() {
+    stop();
+}
+
+bool DevServerProcess::start(const std::filesystem::path& folder, int bots) {
+    httpPort_ = freeLoopbackPort();
+    rtmpPort_ = freeLoopbackPort();
+    database_ = folder / "server.db";
+    std::filesystem::remove(database_);
+    process_ = std::make_unique<Process>(
+        Process::Options{{ZQ_DEVSERVER, "--http", "127.0.0.1:" + std::to_string(httpPort_),
+                          "--rtmp", "127.0.0.1:" + std::to_string(rtmpPort_), "--db",
+                          database_.string(), "--bots", std::to_string(bots)},
+                         {},
+                         folder});
+    return process_->waitForLine("rtmp://", kStartTimeout) && process_->running();
+}
+
+std::string DevServerProcess::apiUrl() const {
+    return "http://127.0.0.1:" + std::to_string(httpPort_) + "/api";
+}
+
+std::string DevServerProcess::gatewayUrl() const {
+    return "http://127.0.0.1:" + std::to_string(httpPort_) + "/gateway";
+}
+
+std::string DevServerProcess::rtmpUrl() const {
+    return "rtmp://127.0.0.1:" + std::to_string(rtmpPort_) + "/zulmo";
+}
+
+void DevServerProcess::setAvatar(const std::string& username, int avatar) {
+    sqlite3* db = nullptr;
+    bool done = sqlite3_open(database_.c_str(), &db) == SQLITE_OK;
+    sqlite3_stmt* statement = nullptr;
+    // The server writes the same file meanwhile; a busy database is waited for a while.
+    done = done && sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
+           sqlite3_prepare_v2(db, "UPDATE users SET avatar = ? WHERE username = ?", -1, &statement,
+                              nullptr) == SQLITE_OK &&
+           sqlite3_bind_int(statement, 1, avatar) == SQLITE_OK &&
+           sqlite3_bind_text(statement, 2, username.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+           sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    std::string problem = db ? sqlite3_errmsg(db) : "cannot open the database";
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    if (!done) {
+        throw std::runtime_error("cannot set the avatar of " + username + ": " + problem);
+    }
+}
+
+bool DevServerProcess::stop() {
+    if (!process_ || !process_->running()) {
+        return true;
+    }
+    process_->terminate();
+    return process_->wait(kStopTimeout).has_value();
+}
+
+const std::string& DevServerProcess::log() {
+    static const std::string none;
+    if (!process_) {
+        return none;
+    }
+    process_->drain();
+    return process_->output();
+}
+
+}  // namespace e2e

@@ -1,0 +1,68 @@
+#pragma once
+// The fixture of the end-to-end tests: a folder of the test's own, the development server on
+// free loopback ports with a fresh database, a package copy pointing at it and a store folder
+// for the game; games run as child processes with a script, each bounded in time. On a
+// failure the server's log and the games' output are printed and the folder is kept.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/support/DevServerProcess.h"
+#include "e2e/support/Process.h"
+#include "e2e/support/TempDir.h"
+#include "runtime/display/BitmapData.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+struct GameOptions {
+    int width = 320;
+    int height = 480;
+    bool headless = true;
+    bool fastClock = true;
+    /// How long the game may take before it is killed.
+    milliseconds timeout = 60s;
+};
+
+class E2eTest : public testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Starts the game with `script`; the fixture keeps the process.
+    Process& startGame(const std::string& script, const GameOptions& options = {});
+    /// Runs the game with `script` to its end; returns its exit status (nothing when killed).
+    std::optional<int> playGame(const std::string& script, const GameOptions& options = {});
+    /// The output of the last game started.
+    const std::string& gameOutput() const;
+
+    /// An item of the game's store as the game reads it; `storeItem` writes one.
+    std::string storedItem(const std::string& key) const;
+    void storeItem(const std::string& key, const std::string& value) const;
+
+    /// A file in the test's folder (scripts run there, so shots land there too).
+    std::filesystem::path file(const std::string& name) const { return folder_ / name; }
+    /// A screenshot the game wrote; fails the test when it is missing.
+    rt::Ref<rt::BitmapData> loadShot(const std::string& name) const;
+
+    TempDir folder_{"zq-e2e"};
+    /// Simulated players the server counts as online; set before SetUp runs.
+    int bots_ = 0;
+    std::unique_ptr<DevServerProcess> server_;
+    std::filesystem::path package_;
+    std::filesystem::path store_;
+    std::vector<std::unique_ptr<Process>> games_;
+};
+
+/// The lines of `text` that hold every one of `parts`.
+int countLines(const std::string& text, const std::vector<std::string>& parts);
+/// The lines of `output` that start with `prefix`, prefix cut off.
+std::vector<std::string> linesStartingWith(const std::string& output, const std::string& prefix);
+
+}  // namespace e2e

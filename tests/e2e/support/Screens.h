@@ -1,0 +1,31 @@
+#pragma once
+// Where the controls the tests touch lie on the stage, in stage pixels, for the sizes the
+// tests run at.
+
+#include <ostream>
+
+namespace e2e {
+
+struct Spot {
+    double x = 0;
+    double y = 0;
+};
+
+struct ScreenSpots {
+    int width = 0;
+    int height = 0;
+    /// The sign-in screen's guest button.
+    Spot guest;
+};
+
+inline void PrintTo(const ScreenSpots& screen, std::ostream* out) {
+    *out << screen.width << "x" << screen.height;
+}
+
+inline constexpr ScreenSpots kSmall{320, 480, {96, 375}};
+inline constexpr ScreenSpots kLarge{720, 1280, {218, 843}};
+inline constexpr ScreenSpots kWindow{360, 640, {108, 421}};
+/// The home grid's sign-out button at the small size.
+inline constexpr Spot kSmallSignOut{260, 380};
+
+}  // namespace e2e

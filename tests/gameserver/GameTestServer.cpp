@@ -1,0 +1,86 @@
+#include "GameTestServer.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "GameRules.h"
+#include "Schema.h"
+
+namespace devserver::test {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gameserver-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+GameTestServer::GameTestServer(int bots)
+    : bank(QuestionBank::fromFile(ZQ_SOURCE_DIR "/tools/devserver/data/questions.json")),
+      db(dir.file("game.db").string()),
+      clock(rules::roundStartMs(kFirstRound) - 1000),
+      api((prepareSchema(db), db), bank, clock, PasswordCost::minimal()),
+      game(context, clock, db, api, {.bots = bots},
+           [this](const std::string& line) {
+               std::lock_guard lock(logMutex_);
+               log_.push_back(line);
+           }),
+      port(game.listen("127.0.0.1", 0)) {}
+
+std::string GameTestServer::url(const std::string& app) const {
+    return "rtmp://127.0.0.1:" + std::to_string(port) + "/" + app;
+}
+
+std::int64_t GameTestServer::signedInUser() {
+    const std::int64_t id = api.accounts().createGuest("pw4guest").id;
+    api.accounts().startSession(id);
+    return id;
+}
+
+bool GameTestServer::pollUntil(const std::function<bool()>& done, const std::function<void()>& also,
+                               std::chrono::seconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        game.poll();
+        if (also) {
+            also();
+        }
+    }
+    return true;
+}
+
+void GameTestServer::setTime(std::int64_t ms) {
+    clock.set(ms);
+    game.poll();
+}
+
+std::vector<std::string> GameTestServer::logLines() {
+    std::lock_guard lock(logMutex_);
+    return log_;
+}
+
+bool GameTestServer::logged(std::initializer_list<std::string> parts) {
+    for (const std::string& line : logLines()) {
+        bool all = true;
+        for (const std::string& part : parts) {
+            all = all && line.find(part) != std::string::npos;
+        }
+        if (all) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace devserver::test

@@ -1,0 +1,74 @@
+#include "Database.h"
+
+#include <fmt/core.h>
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include "DatabaseError.h"
+
+namespace devserver {
+
+Database::Database(const std::string& path) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw DatabaseError(fmt::format("cannot open database {}: {}", path, message));
+    }
+    try {
+        exec("PRAGMA journal_mode=WAL");
+        // WAL with NORMAL survives a crash of the server; only a power loss may drop the
+        // last commits, which is fine for a development database.
+        exec("PRAGMA synchronous=NORMAL");
+        exec("PRAGMA foreign_keys=ON");
+    } catch (const DatabaseError& e) {
+        sqlite3_close(db_);
+        throw DatabaseError(fmt::format("cannot use database {}: {}", path, e.what()));
+    }
+}
+
+Database::~Database() {
+    for (auto& [sql, cached] : statements_) {
+        sqlite3_finalize(cached.statement);
+    }
+    sqlite3_close(db_);
+}
+
+void Database::exec(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : sqlite3_errmsg(db_);
+        sqlite3_free(error);
+        throw DatabaseError(message);
+    }
+}
+
+SqlQuery Database::query(std::string_view sql) {
+    auto [it, added] = statements_.try_emplace(std::string(sql));
+    CachedStatement& cached = it->second;
+    if (added) {
+        if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
+                               SQLITE_PREPARE_PERSISTENT, &cached.statement,
+                               nullptr) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(db_);
+            statements_.erase(it);
+            throw DatabaseError(message);
+        }
+    }
+    if (cached.busy) {
+        throw std::logic_error(fmt::format("statement already running: {}", sql));
+    }
+    cached.busy = true;
+    return SqlQuery(db_, cached.statement, &cached.busy);
+}
+
+std::int64_t Database::Transaction::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_.db_);
+}
+
+int Database::Transaction::changes() const {
+    return sqlite3_changes(db_.db_);
+}
+
+}  // namespace devserver
