@@ -13,9 +13,9 @@
 #include "GameRules.h"
 #include "GameTestServer.h"
 #include "RawClient.h"
-#include "RtmpListener.h"
 #include "TestClient.h"
 #include "runtime/net/ByteWriter.h"
+#include "runtime/net/RtmpServer.h"
 
 namespace devserver::test {
 namespace {
@@ -142,7 +142,7 @@ TEST_F(HostileClientTest, AConnectionThatNeverConnectsGetsNoAnswersAndIsClosed) 
     }));
     good.sync();
     raw.receive();
-    server.setTime(server.clock.nowMs() + RtmpListener::kConnectWaitMs);
+    server.setTime(server.clock.nowMs() + rt::RtmpServer::Options{}.connectWaitMs);
     ASSERT_TRUE(droppedByServer(raw));
     for (auto& c : raw.receive()) {
         heard.push_back(c);

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "GameRules.h"
 #include "runtime/net/NetLoop.h"
@@ -45,7 +47,7 @@ GameServer::GameServer(asio::io_context& context, const Clock& clock, Database& 
       api_(api),
       options_(std::move(options)),
       log_(std::move(log)),
-      listener_(context, timers_, options_.maxConnections, log_),
+      listener_(context, timers_, {.maxConnections = options_.maxConnections, .log = log_}),
       bots_(db, api.accounts(), api.rounds()),
       roundClock_(clock, {[this](const RoundEvent& event) { onRoundEvent(event); },
                           [this](std::int64_t roundId) { settle(roundId); }}) {
@@ -71,7 +73,11 @@ GameServer::~GameServer() {
 }
 
 std::uint16_t GameServer::listen(const std::string& address, std::uint16_t port) {
-    return listener_.listen(address, port);
+    std::string error;
+    if (!listener_.listen(address, port, error)) {
+        throw std::runtime_error(error);
+    }
+    return listener_.port();
 }
 
 std::size_t GameServer::poll() {

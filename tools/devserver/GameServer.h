@@ -23,8 +23,8 @@
 #include "Database.h"
 #include "Lobby.h"
 #include "RoundClock.h"
-#include "RtmpListener.h"
 #include "runtime/core/Clock.h"
+#include "runtime/net/RtmpServer.h"
 
 namespace devserver {
 
@@ -67,7 +67,7 @@ class GameServer {
     /// Players online (bots included); safe from any thread.
     int playersOnline() const { return playersOnline_.load(); }
     Lobby::Counts counts() const { return lobby_.counts(); }
-    std::size_t openConnections() const { return listener_.openConnections(); }
+    std::size_t openConnections() const { return listener_.connections().size(); }
 
   private:
     void onConnect(const rt::RtmpServerConnectionPtr& connection, const rt::RtmpCommand& command);
@@ -94,7 +94,7 @@ class GameServer {
     GameServerOptions options_;
     LogSink log_;
     rt::Clock timers_;
-    RtmpListener listener_;
+    rt::RtmpServer listener_;
     Lobby lobby_;
     Bots bots_;
     RoundClock roundClock_;

@@ -1,11 +1,16 @@
 #include "runtime/net/RtmpServer.h"
 
+#include <fmt/core.h>
+
 #include "runtime/net/TcpStream.h"
 
 namespace rt {
 
 RtmpServer::RtmpServer(asio::io_context& context, Clock& clock)
-    : context_(context), clock_(clock) {}
+    : RtmpServer(context, clock, Options{}) {}
+
+RtmpServer::RtmpServer(asio::io_context& context, Clock& clock, Options options)
+    : context_(context), clock_(clock), options_(std::move(options)) {}
 
 RtmpServer::~RtmpServer() {
     close();
@@ -50,27 +55,67 @@ void RtmpServer::acceptNext() {
         if (alive.expired() || !acceptor_ || failure == asio::error::operation_aborted) {
             return;
         }
-        if (!failure) {
-            adopt(std::move(socket));
+        if (failure) {
+            retryAcceptLater(failure);
+            return;
         }
+        acceptFailing_ = false;
+        adopt(std::move(socket));
         acceptNext();
     });
 }
 
+void RtmpServer::retryAcceptLater(const std::error_code& failure) {
+    if (!acceptFailing_) {
+        log(fmt::format("rtmp: cannot accept ({}); retrying", failure.message()));
+    }
+    acceptFailing_ = true;
+    clock_.callLater(options_.acceptRetryMs, [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired() && acceptor_) {
+            acceptNext();
+        }
+    });
+}
+
 void RtmpServer::adopt(asio::ip::tcp::socket socket) {
-    if (connections_.size() >= kMaxConnections) {
-        std::error_code ignored;
+    std::error_code ignored;
+    if (connections_.size() >= options_.maxConnections) {
+        log(fmt::format("rtmp: refused a client: {} connections open", connections_.size()));
         socket.close(ignored);
         return;
     }
+    socket.set_option(asio::socket_base::send_buffer_size(options_.sendBufferBytes), ignored);
     const std::uint64_t id = nextId_++;
-    connections_[id] = RtmpServerConnection::start(
+    const RtmpServerConnectionPtr connection = RtmpServerConnection::start(
         id, TcpStream::adopt(std::move(socket)), clock_, handlers_,
         [this, alive = std::weak_ptr<bool>(alive_)](std::uint64_t closedId) {
             if (!alive.expired()) {
                 connections_.erase(closedId);
             }
         });
+    connections_[id] = connection;
+    clock_.callLater(options_.connectWaitMs,
+                     [this, alive = std::weak_ptr<bool>(alive_),
+                      weak = std::weak_ptr<RtmpServerConnection>(connection)] {
+                         if (!alive.expired()) {
+                             closeUnlessAccepted(weak);
+                         }
+                     });
+}
+
+void RtmpServer::closeUnlessAccepted(const std::weak_ptr<RtmpServerConnection>& weak) {
+    const RtmpServerConnectionPtr connection = weak.lock();
+    if (connection && connection->isOpen() && !connection->accepted()) {
+        log(fmt::format("rtmp: connection {} dropped: no connect within {} ms", connection->id(),
+                        options_.connectWaitMs));
+        connection->close();
+    }
+}
+
+void RtmpServer::log(const std::string& line) const {
+    if (options_.log) {
+        options_.log(line);
+    }
 }
 
 std::vector<RtmpServerConnectionPtr> RtmpServer::connections() const {

@@ -1,12 +1,15 @@
 #pragma once
 // An RTMP server on Asio, polled by the host loop like the client: accepts TCP clients on one
-// address and runs an RtmpServerConnection for each, up to kMaxConnections at a time. What the
-// server answers is up to its owner's handlers; the loopback test peer and the development
-// server are built on it.
+// address and runs an RtmpServerConnection for each, up to a limit. A connection whose connect
+// is not accepted soon after it arrived is closed, so idle sockets cannot pile up; a failing
+// accept (out of descriptors) is retried later instead of in a tight loop. What the server
+// answers is up to its owner's handlers; the loopback test peer and the development server are
+// built on it.
 
 #include <asio/ip/tcp.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,9 +22,21 @@ namespace rt {
 
 class RtmpServer {
   public:
-    static constexpr std::size_t kMaxConnections = 256;
+    using LogSink = std::function<void(const std::string& line)>;
+
+    struct Options {
+        std::size_t maxConnections = 256;
+        Millis connectWaitMs = 10'000;
+        Millis acceptRetryMs = 200;
+        /// The kernel's send buffer per client: pushes are small, and a client that stops
+        /// reading should not hold megabytes of them.
+        int sendBufferBytes = 64 * 1024;
+        /// Told of refused clients, failing accepts and connections dropped for no connect.
+        LogSink log;
+    };
 
     explicit RtmpServer(asio::io_context& context, Clock& clock = Clock::main());
+    RtmpServer(asio::io_context& context, Clock& clock, Options options);
     ~RtmpServer();
     RtmpServer(const RtmpServer&) = delete;
     RtmpServer& operator=(const RtmpServer&) = delete;
@@ -42,15 +57,21 @@ class RtmpServer {
 
   private:
     void acceptNext();
+    void retryAcceptLater(const std::error_code& failure);
     void adopt(asio::ip::tcp::socket socket);
+    void closeUnlessAccepted(const std::weak_ptr<RtmpServerConnection>& weak);
+    void log(const std::string& line) const;
 
     asio::io_context& context_;
     Clock& clock_;
+    Options options_;
     RtmpServerHandlers handlers_;
     std::unique_ptr<asio::ip::tcp::acceptor> acceptor_;
     std::map<std::uint64_t, RtmpServerConnectionPtr> connections_;
     std::uint64_t nextId_ = 1;
-    /// Only this object holds it: completions that outlive the server see it expired.
+    bool acceptFailing_ = false;
+    /// Only this object holds it: completions and timers that outlive the server see it
+    /// expired.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <asio/io_context.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/net/NetLoop.h"
+#include "runtime/net/RtmpConnection.h"
+#include "runtime/net/RtmpServer.h"
+#include "runtime/net/RtmpStatus.h"
+
+namespace rt {
+namespace {
+
+constexpr Millis kWait = 5000;
+
+// A server with a small limit and a connect wait shorter than the client's own time-out, and
+// real clients on one io_context. A client connecting with 1 is accepted, any other is left
+// waiting. The clock is the test's, so the wait runs out only when the test advances it.
+class RtmpServerOptions : public ::testing::Test {
+  protected:
+    struct Client {
+        std::unique_ptr<RtmpConnection> connection;
+        std::vector<std::string> statuses;
+    };
+
+    void SetUp() override {
+        server.setHandlers(
+            {[](const RtmpServerConnectionPtr& connection, const RtmpCommand& command) {
+                 if (command.arguments == std::vector<AmfValue>{1}) {
+                     connection->accept();
+                 }
+             },
+             nullptr, nullptr});
+        std::string error;
+        ASSERT_TRUE(server.listen("127.0.0.1", 0, error)) << error;
+    }
+
+    Client& connect(double userId) {
+        auto client = std::make_unique<Client>();
+        client->connection = std::make_unique<RtmpConnection>(context, clock);
+        Client* raw = client.get();
+        client->connection->setStatusHandler(
+            [raw](const RtmpStatus& status) { raw->statuses.push_back(status.code); });
+        client->connection->connect("rtmp://127.0.0.1:" + std::to_string(server.port()) + "/zulmo",
+                                    {userId});
+        clients.push_back(std::move(client));
+        return *raw;
+    }
+    Client& connectAccepted() {
+        Client& client = connect(1);
+        EXPECT_TRUE(pollUntil([&] { return !client.statuses.empty(); }));
+        EXPECT_EQ(client.statuses, std::vector<std::string>{RtmpStatus::kConnectSuccess});
+        return client;
+    }
+
+    /// Polls until `done`, for at most a few seconds of real time (loopback needs far less).
+    bool pollUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            NetLoop::poll(context);
+        }
+        return true;
+    }
+
+    asio::io_context context;
+    Clock clock;
+    std::vector<std::string> log;
+    RtmpServer server{
+        context, clock,
+        RtmpServer::Options{.maxConnections = 2,
+                            .connectWaitMs = kWait,
+                            .log = [this](const std::string& line) { log.push_back(line); }}};
+    std::vector<std::unique_ptr<Client>> clients;
+};
+
+TEST_F(RtmpServerOptions, AConnectionNotAcceptedWithinTheWaitIsClosed) {
+    Client& accepted = connectAccepted();
+    Client& waiting = connect(2);
+    ASSERT_TRUE(pollUntil([&] { return server.connections().size() == 2; }));
+    clock.advanceBy(kWait - 1);
+    for (int i = 0; i < 2000; ++i) {
+        NetLoop::poll(context);
+    }
+    EXPECT_EQ(server.connections().size(), 2u);
+    EXPECT_TRUE(waiting.statuses.empty());
+
+    clock.advanceBy(1);
+    ASSERT_TRUE(pollUntil([&] { return !waiting.statuses.empty(); }));
+    EXPECT_EQ(waiting.statuses, std::vector<std::string>{RtmpStatus::kConnectFailed});
+    ASSERT_EQ(server.connections().size(), 1u);
+    EXPECT_TRUE(server.connections()[0]->accepted());
+    EXPECT_TRUE(accepted.connection->connected());
+    EXPECT_EQ(log,
+              std::vector<std::string>{"rtmp: connection 2 dropped: no connect within 5000 ms"});
+}
+
+TEST_F(RtmpServerOptions, ClientsBeyondTheLimitAreRefusedUntilOneLeaves) {
+    Client& first = connectAccepted();
+    connectAccepted();
+    Client& refused = connect(1);
+    ASSERT_TRUE(pollUntil([&] { return !refused.statuses.empty(); }));
+    EXPECT_EQ(refused.statuses, std::vector<std::string>{RtmpStatus::kConnectFailed});
+    EXPECT_EQ(server.connections().size(), 2u);
+    EXPECT_EQ(log, std::vector<std::string>{"rtmp: refused a client: 2 connections open"});
+
+    first.connection->close();
+    ASSERT_TRUE(pollUntil([&] { return server.connections().size() == 1; }));
+    connectAccepted();
+    EXPECT_EQ(server.connections().size(), 2u);
+}
+
+}  // namespace
+}  // namespace rt
