@@ -32,7 +32,7 @@ void DataInitializer::start() {
 }
 
 bool DataInitializer::loadFonts() {
-    if (rt::Fonts::load(rt::Package::path("fonts")) == 0) {
+    if (!rt::Fonts::loaded() && rt::Fonts::load(rt::Package::path("fonts")) == 0) {
         return false;
     }
     const std::string& family = rt::Fonts::FAMILY;

@@ -26,6 +26,9 @@ class DataInitializer : public Initializer {
     /// The entries of a texts or achievements document: every `element` child of its root,
     /// in document order.
     static std::vector<ResourceVO> entries(const pugi::xml_node& root, const char* element);
+    /// Makes the packaged font faces available under the style sheet's family names (once);
+    /// false when no face can be read.
+    static bool loadFonts();
 
   protected:
     void start() override;
@@ -34,7 +37,6 @@ class DataInitializer : public Initializer {
     void onGroupComplete(rt::Event& event);
     void onGroupFailed(rt::Event& event);
     void stopListening();
-    bool loadFonts();
 
     bool listening_ = false;
     bool failed_ = false;

@@ -22,7 +22,6 @@
 #include "framework/SectionFlow.h"
 #include "framework/StyleManager.h"
 #include "framework/TivelCore.h"
-#include "init/ResourceVOMapping.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
@@ -40,6 +39,7 @@
 #include "support/FakeHttpClient.h"
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
+#include "support/PackageData.h"
 #include "view/game/Game.h"
 #include "view/sections/home/HomeSection.h"
 #include "view/sections/quiz/QuizSection.h"
@@ -92,8 +92,8 @@ class HomeFixture : public testing::Test {
                                                      {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
                                                      {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
         StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        loadFonts();
-        loadTexts();
+        test_support::loadAppFonts();
+        test_support::loadAppTexts();
         MainModel::instance().init();
         notification = rt::make<RecordingNotification>();
         CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
@@ -192,22 +192,6 @@ class HomeFixture : public testing::Test {
         player.type = UserController::GUEST;
         player.userLoggedIn = true;
         player.userLogingIn = false;
-    }
-
-    static void loadFonts() {
-        if (!rt::Fonts::loaded()) {
-            rt::Fonts::load(rt::Package::path("fonts"));
-        }
-        rt::Fonts::addAlias("Robot_Condensed", rt::Fonts::FAMILY, false, false);
-        rt::Fonts::addAlias("Robot_Bold_Condensed", rt::Fonts::FAMILY, true, false);
-    }
-
-    static void loadTexts() {
-        pugi::xml_document texts;
-        texts.load_file(rt::Package::path("storage/xml/texts.xml").c_str());
-        for (pugi::xml_node entry : texts.document_element().children("text")) {
-            MainModel::instance().texts.push_back(ResourceVOMapping::fromXML(entry));
-        }
     }
 
     std::unique_ptr<rt::HeadlessHost> host_;

@@ -25,7 +25,6 @@
 #include "framework/SectionFlow.h"
 #include "framework/StyleManager.h"
 #include "framework/TivelCore.h"
-#include "init/ResourceVOMapping.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/SectionNavigator.h"
@@ -45,6 +44,7 @@
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
 #include "support/FakeSocialSdk.h"
+#include "support/PackageData.h"
 #include "view/components/Loading.h"
 #include "view/components/NotificationBar.h"
 #include "view/game/Game.h"
@@ -167,11 +167,11 @@ class LoginFixture : public testing::Test {
                                                      {"RED5_REMOTE_URL", run.remoteUrl}});
         StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
         if (run.realWidgets) {
-            loadFonts();
+            test_support::loadAppFonts();
         }
         firstRequest_ = http.sent().size();
         MainModel::instance().init();
-        loadTexts();
+        test_support::loadAppTexts();
         if (run.realWidgets) {
             CORE::addObjectToLevel(rt::make<Loading>(), CORE::LEVEL_4, "loading");
             CORE::addObjectToLevel(rt::make<NotificationBar>(), CORE::LEVEL_4, "notification");
@@ -275,22 +275,6 @@ class LoginFixture : public testing::Test {
         rt::Tweener::main().reset();
         rt::Clock::main().reset();
         host_.reset();
-    }
-
-    static void loadFonts() {
-        if (!rt::Fonts::loaded()) {
-            rt::Fonts::load(rt::Package::path("fonts"));
-        }
-        rt::Fonts::addAlias("Robot_Condensed", rt::Fonts::FAMILY, false, false);
-        rt::Fonts::addAlias("Robot_Bold_Condensed", rt::Fonts::FAMILY, true, false);
-    }
-
-    static void loadTexts() {
-        pugi::xml_document texts;
-        texts.load_file(rt::Package::path("storage/xml/texts.xml").c_str());
-        for (pugi::xml_node entry : texts.document_element().children("text")) {
-            MainModel::instance().texts.push_back(ResourceVOMapping::fromXML(entry));
-        }
     }
 
     std::unique_ptr<rt::HeadlessHost> host_;

@@ -17,6 +17,7 @@
 #include "runtime/core/Package.h"
 #include "runtime/render/Fonts.h"
 #include "support/Golden.h"
+#include "support/PackageData.h"
 
 class RowFixture : public testing::Test {
   protected:
@@ -27,11 +28,8 @@ class RowFixture : public testing::Test {
         CentralEventSystem::resetForTests();
         useScale(1);
         rt::Package::setRoot(ZQ_PACKAGE_DIR);
-        loadPackageFonts();
+        test_support::loadAppFonts();
         ASSERT_TRUE(rt::Fonts::loaded()) << "no packaged fonts";
-        const std::string& family = rt::Fonts::FAMILY;
-        rt::Fonts::addAlias("Robot_Condensed", family, false, false);
-        rt::Fonts::addAlias("Robot_Bold_Condensed", family, true, false);
         auto sheet = rt::Package::readText("assets/StyleSheet.css");
         ASSERT_TRUE(sheet) << "no packaged style sheet";
         StyleManager::init(*sheet);

@@ -9,14 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include <pugixml.hpp>
 
 #include "controllers/UserController.h"
 #include "framework/CORE.h"
 #include "framework/CentralEventSystem.h"
 #include "framework/Device.h"
 #include "framework/StyleManager.h"
-#include "init/ResourceVOMapping.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/SectionNavigator.h"
@@ -26,6 +24,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/host/HostInfo.h"
 #include "runtime/render/Fonts.h"
+#include "support/PackageData.h"
 #include "view/game/Game.h"
 
 namespace widgets_test {
@@ -73,9 +72,9 @@ class WidgetFixture : public testing::Test {
         R::resetForTests();
         rt::Package::setRoot(ZQ_PACKAGE_DIR);
         StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        loadFonts();
+        test_support::loadAppFonts();
         MainModel::resetForTests();
-        loadTexts();
+        test_support::loadAppTexts();
         MainModel& model = MainModel::instance();
         model.userController = rt::make<UserController>();
         model.userModel = &model.userController->userModel();
@@ -106,22 +105,6 @@ class WidgetFixture : public testing::Test {
     StubNavigator navigator;
 
   private:
-    static void loadFonts() {
-        if (!rt::Fonts::loaded()) {
-            rt::Fonts::load(rt::Package::path("fonts"));
-        }
-        const std::string& family = rt::Fonts::FAMILY;
-        rt::Fonts::addAlias("Robot_Condensed", family, false, false);
-        rt::Fonts::addAlias("Robot_Bold_Condensed", family, true, false);
-    }
-
-    static void loadTexts() {
-        pugi::xml_document texts;
-        texts.load_file(rt::Package::path("storage/xml/texts.xml").c_str());
-        for (pugi::xml_node entry : texts.document_element().children("text")) {
-            MainModel::instance().texts.push_back(ResourceVOMapping::fromXML(entry));
-        }
-    }
 };
 
 }  // namespace widgets_test
