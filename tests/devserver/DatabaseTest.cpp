@@ -20,7 +20,7 @@ int signIn(Api& api, const std::string& username, const std::string& password) {
 }
 
 TEST(DatabaseTest, ARestartedServerKeepsTheAccounts) {
-    TempDir dir;
+    test_support::TempDir dir{"devserver"};
     const std::string path = dir.file("kept.db").string();
     const QuestionBank bank = QuestionBank::fromFile(shippedQuestionsPath());
     ManualClock clock(kStartMs);
@@ -41,7 +41,7 @@ TEST(DatabaseTest, ARestartedServerKeepsTheAccounts) {
 }
 
 TEST(DatabaseTest, AFileOfAnotherKindIsRefused) {
-    TempDir dir;
+    test_support::TempDir dir{"devserver"};
     const std::string notDb = dir.file("notes.txt").string();
     std::ofstream(notDb) << std::string(4096, 'x');
     EXPECT_THROW(
@@ -61,7 +61,7 @@ TEST(DatabaseTest, AFileOfAnotherKindIsRefused) {
 }
 
 TEST(DatabaseTest, AFailedTransactionLeavesNothingBehind) {
-    TempDir dir;
+    test_support::TempDir dir{"devserver"};
     Database db(dir.file("tx.db").string());
     db.exec("CREATE TABLE t (v INTEGER)");
     EXPECT_THROW(db.transaction([](Database::Transaction& tx) {

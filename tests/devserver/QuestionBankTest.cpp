@@ -96,7 +96,7 @@ TEST(QuestionBankTest, EachFaultIsRefusedWithWhatIsWrong) {
 }
 
 TEST(QuestionBankTest, AnUnreadableOrBrokenFileIsNamedInTheError) {
-    TempDir dir;
+    test_support::TempDir dir{"devserver"};
     const std::string broken = dir.file("broken.json").string();
     std::ofstream(broken) << "{\"questions\": [";
     for (const auto& [path, message] : std::vector<std::pair<std::string, std::string>>{

@@ -1,25 +1,10 @@
 #include "TestServer.h"
 
-#include <stdlib.h>
-
 #include <stdexcept>
 
 #include "Schema.h"
 
 namespace devserver::test {
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "devserver-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 std::string shippedQuestionsPath() {
     return ZQ_SOURCE_DIR "/tools/devserver/data/questions.json";

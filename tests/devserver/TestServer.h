@@ -14,22 +14,12 @@
 #include "DevServer.h"
 #include "ManualClock.h"
 #include "QuestionBank.h"
+#include "support/TempDir.h"
 
 namespace devserver::test {
 
 /// 15 March 2024, 12:00:01 UTC: one second into a round.
 inline constexpr std::int64_t kStartMs = 1'710'504'001'000;
-
-/// A folder that is removed with everything in it when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 std::string shippedQuestionsPath();
 
@@ -41,7 +31,7 @@ class TestServer {
     int port() const { return port_; }
     std::vector<std::string> logLines();
 
-    TempDir dir;
+    test_support::TempDir dir{"devserver"};
     QuestionBank bank;
     Database db;
     ManualClock clock{kStartMs};

@@ -1,7 +1,5 @@
 #include "GameTestServer.h"
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <stdexcept>
 
@@ -9,19 +7,6 @@
 #include "Schema.h"
 
 namespace devserver::test {
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gameserver-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 GameTestServer::GameTestServer(int bots)
     : bank(QuestionBank::fromFile(ZQ_SOURCE_DIR "/tools/devserver/data/questions.json")),

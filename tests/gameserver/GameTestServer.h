@@ -18,22 +18,12 @@
 #include "GameServer.h"
 #include "ManualClock.h"
 #include "QuestionBank.h"
+#include "support/TempDir.h"
 
 namespace devserver::test {
 
 /// The round the clock reaches a second after the server starts.
 inline constexpr std::int64_t kFirstRound = 14'254'200;
-
-/// A folder that is removed with everything in it when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 class GameTestServer {
   public:
@@ -55,7 +45,7 @@ class GameTestServer {
     /// Whether a log line holds all of the parts.
     bool logged(std::initializer_list<std::string> parts);
 
-    TempDir dir;
+    test_support::TempDir dir{"gameserver"};
     QuestionBank bank;
     Database db;
     ManualClock clock;

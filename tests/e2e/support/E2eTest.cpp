@@ -1,7 +1,9 @@
 #include "e2e/support/E2eTest.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "e2e/support/GamePackage.h"
 #include "runtime/render/Picture.h"
@@ -30,6 +32,10 @@ void E2eTest::TearDown() {
             std::cout << "--- game " << i + 1 << " ---\n" << games_[i]->output() << "\n";
         }
         std::cout << "--- kept the test folder " << folder_.path() << "\n";
+        folder_.keep();
+    }
+    const char* keep = std::getenv("ZQ_KEEP_E2E");
+    if (keep && std::string_view(keep) == "1") {
         folder_.keep();
     }
     games_.clear();

@@ -14,8 +14,8 @@
 
 #include "e2e/support/DevServerProcess.h"
 #include "e2e/support/Process.h"
-#include "e2e/support/TempDir.h"
 #include "runtime/display/BitmapData.h"
+#include "support/TempDir.h"
 
 namespace e2e {
 
@@ -51,7 +51,7 @@ class E2eTest : public testing::Test {
     /// A screenshot the game wrote; fails the test when it is missing.
     rt::Ref<rt::BitmapData> loadShot(const std::string& name) const;
 
-    TempDir folder_{"zq-e2e"};
+    test_support::TempDir folder_{"zq-e2e"};
     /// Simulated players the server counts as online; set before SetUp runs.
     int bots_ = 0;
     std::unique_ptr<DevServerProcess> server_;
