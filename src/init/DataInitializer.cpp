@@ -6,7 +6,6 @@
 #include "framework/CORE.h"
 #include "framework/StartupFailure.h"
 #include "framework/XMLLoader.h"
-#include "init/ResourceVOMapping.h"
 #include "model/MainModel.h"
 #include "runtime/core/BulkLoader.h"
 #include "runtime/core/Package.h"
@@ -46,7 +45,9 @@ bool DataInitializer::loadFonts() {
 std::vector<ResourceVO> DataInitializer::entries(const pugi::xml_node& root, const char* element) {
     std::vector<ResourceVO> found;
     for (pugi::xml_node child : root.children(element)) {
-        found.push_back(ResourceVOMapping::fromXML(child));
+        ResourceVO entry;
+        entry.parseXML(child);
+        found.push_back(entry);
     }
     return found;
 }
