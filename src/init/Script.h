@@ -18,6 +18,7 @@ enum class ScriptVerb {
     Section,
     Texts,
     Await,
+    Goto,
     Quit
 };
 
@@ -31,7 +32,7 @@ struct ScriptCommand {
     double y = 0;
     /// The key code of key.
     unsigned keyCode = 0;
-    /// The text of type, the file of shot, the section path of await.
+    /// The text of type, the file of shot, the section path of await and goto.
     std::string text;
 };
 

@@ -2,7 +2,8 @@
 // Runs a script's commands in order on a target: waits run frames, input goes to the stage
 // in stage pixels, shots save the frame, `section` prints the current section path. The run
 // stops at `quit`, at the end of the script, at a failing command (with its line number) or
-// when the application ends the run itself. `texts` prints what the text fields show.
+// when the application ends the run itself. `texts` prints what the text fields show;
+// `goto` moves to a section by its path.
 
 #include <functional>
 #include <ostream>
@@ -19,6 +20,8 @@ class ScriptRunner {
         std::function<std::string()> section;
         /// No transition blocks input.
         std::function<bool()> settled;
+        /// Goes to a declared section as a deep link would; false for an unknown path.
+        std::function<bool(const std::string&)> navigate;
 
         /// The game's navigator and display levels.
         static Probe game();
