@@ -12,6 +12,7 @@
 #include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
+#include "runtime/core/Clock.h"
 #include "services/APICall.h"
 #include "view/components/TopBar.h"
 
@@ -106,7 +107,14 @@ void UsernameSection::edit() {
     if (Device::ios()) {
         username_->setBorder(true);
     }
-    CORE::stage().setFocus(username_.get());
+    // After the press that started editing: the field drops its focus on any press that
+    // reaches the stage while it has it.
+    rt::Clock::main().callLater(0, [self = rt::WeakRef<UsernameSection>(this)] {
+        auto screen = self.lock();
+        if (screen && screen->editing_) {
+            CORE::stage().setFocus(screen->username_.get());
+        }
+    });
     controls_->showEditing(true);
 }
 
