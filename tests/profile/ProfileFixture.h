@@ -108,6 +108,7 @@ class ProfileFixture : public testing::Test {
     }
 
     rt::Stage& stage() { return host_->stage(); }
+    rt::HeadlessHost& host() { return *host_; }
     ProfileSection& profile() { return *CORE::getSection<ProfileSection>(); }
     UserModel& user() { return *MainModel::instance().userModel; }
 
