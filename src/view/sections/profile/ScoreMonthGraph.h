@@ -3,7 +3,9 @@
 // of the player's monthly points. The curve sits in a container clipped by a mask that starts
 // one device unit wide and widens across the screen to reveal it from left to right.
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "framework/Box.h"
