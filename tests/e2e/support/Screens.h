@@ -27,5 +27,8 @@ inline constexpr ScreenSpots kLarge{720, 1280, {218, 843}};
 inline constexpr ScreenSpots kWindow{360, 640, {108, 421}};
 /// The home grid's sign-out button at the small size.
 inline constexpr Spot kSmallSignOut{260, 380};
+/// The home grid's profile button and the header's settings control at the small size.
+inline constexpr Spot kSmallProfile{160, 330};
+inline constexpr Spot kSmallSettings{280, 22};
 
 }  // namespace e2e
