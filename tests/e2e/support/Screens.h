@@ -30,5 +30,10 @@ inline constexpr Spot kSmallSignOut{260, 380};
 /// The home grid's profile button and the header's settings control at the small size.
 inline constexpr Spot kSmallProfile{160, 330};
 inline constexpr Spot kSmallSettings{280, 22};
+/// The registration form's five fields, top to bottom, and its "REGIST" button (a plain
+/// rectangle, no sheet region to press it by) at the small size.
+inline constexpr Spot kSmallRegistFields[] = {
+    {160, 126}, {160, 168}, {160, 210}, {160, 252}, {160, 294}};
+inline constexpr Spot kSmallRegist{160, 345};
 
 }  // namespace e2e
