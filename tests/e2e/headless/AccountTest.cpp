@@ -1,5 +1,8 @@
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "e2e/support/ApiClient.h"
 #include "e2e/support/E2eTest.h"
 #include "e2e/support/Screens.h"
@@ -12,41 +15,47 @@ using AccountTest = E2eTest;
 // The one free change from the profile's settings control; the congratulation signs out, and
 // the guest button signs in to the same account, which now shows the new name.
 TEST_F(AccountTest, AGuestChangesTheUserNameOnceAndSeesItAfterSigningInAgain) {
-    ASSERT_EQ(playGame("await login 20000\n"
-                       "tap @LoginPlayGuest\n"
-                       "await home 20000\n"
-                       "wait 5000\n"
-                       "tap @HomeBtn02Up\n"
-                       "await profile 2000\n"
-                       "tap @btSettings\n"
-                       "await username 2000\n"
-                       "tap @btEditOn\n"
-                       "wait 100\n"
-                       "type Zeca Novo\n"
-                       "tap @btSaveDown\n"
-                       "wait 500\n"
-                       "texts\n"
-                       "tap @popupBtnOk\n"
-                       "wait 2000\n"
-                       "texts\n"
-                       "tap @popupBtnOk\n"
-                       "await login 3000\n"
-                       "tap @LoginPlayGuest\n"
-                       "await home 20000\n"
-                       "wait 1000\n"
-                       "texts\n"
-                       "quit\n"),
+    // The settings control's press area is a plain rectangle over its art, so it has no
+    // region name to press it by.
+    ASSERT_EQ(playGame(fmt::format("await login 20000\n"
+                                   "tap @LoginPlayGuest\n"
+                                   "await home 20000\n"
+                                   "wait 5000\n"
+                                   "tap @HomeBtn02Up\n"
+                                   "await profile 2000\n"
+                                   "wait 3000\n"
+                                   "tap {} {}\n"
+                                   "await username 2000\n"
+                                   "tap @btEditOn\n"
+                                   "wait 100\n"
+                                   "type Zeca Novo\n"
+                                   "tap @btSaveDown\n"
+                                   "wait 500\n"
+                                   "texts\n"
+                                   "tap @popupBtnOk\n"
+                                   "wait 2000\n"
+                                   "texts\n"
+                                   "tap @popupBtnOk\n"
+                                   "await login 3000\n"
+                                   "tap @LoginPlayGuest\n"
+                                   "await home 20000\n"
+                                   "wait 1000\n"
+                                   "texts\n"
+                                   "quit\n",
+                                   kSmallSettings.x, kSmallSettings.y)),
               0);
     const std::string& out = gameOutput();
     EXPECT_EQ(countLines(out, {"text: Are you sure?"}), 1) << out;
     EXPECT_EQ(countLines(out, {"text: Congratulations Zeca Novo!"}), 1) << out;
     EXPECT_EQ(countLines(server_->log(), {"action=purchaseUsername", "-> 1"}), 1);
     EXPECT_EQ(countLines(server_->log(), {"action=newGuestUser"}), 1);
-    const std::vector<std::string> texts = linesStartingWith(out, "text: ");
-    ASSERT_FALSE(texts.empty());
-    // The home screen after the second sign-in shows the new name.
-    const auto lastHome = std::find(texts.rbegin(), texts.rend(), "Zeca Novo");
-    EXPECT_NE(lastHome, texts.rend()) << out;
+    // What the home screen shows after the second sign-in.
+    const std::size_t secondSignIn = out.rfind("API Call: doLogin");
+    ASSERT_NE(secondSignIn, std::string::npos);
+    const std::string home = out.substr(secondSignIn);
+    // The profile strip shows the name in capitals, a word a line.
+    EXPECT_EQ(countLines(home, {"text: ZECA\\nNOVO"}), 1) << home;
+    EXPECT_EQ(home.find("text: " + storedItem("username-guest") + "\n"), std::string::npos) << home;
     EXPECT_EQ(countLines(out, {"API Call: doLogin"}), 2);
 }
 
