@@ -12,7 +12,7 @@ using json = nlohmann::json;
 using Notice = RecordingNotification::Notice;
 
 const char* kFriends =
-    R"({"data":[{"name":"bob","id":"11"},{"name":"Alice","id":"12"},{"name":"carol","id":"13"}]})";
+    R"({"data":[{"name":"bob","id":"11"},{"name":"Alice","id":"12"},{"name":"Carol","id":"13"}]})";
 
 class FriendsTest : public AccountFixture {
   protected:
@@ -41,7 +41,8 @@ TEST_F(FriendsTest, TheSocialTabSignsInAsksForFriendsAndListsThemByName) {
     signInToSocial();
     EXPECT_EQ(sdk.friendsRequests, 1);
     sdk.answerFriends(kFriends);
-    EXPECT_EQ(listedNames(), (std::vector<std::string>{"Alice", "bob", "carol"}));
+    // By name regardless of case: a plain comparison would put "Carol" before "bob".
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"Alice", "bob", "Carol"}));
     ASSERT_NE(friendsScreen().list(), nullptr);
     EXPECT_FALSE(overlay->visible());
 

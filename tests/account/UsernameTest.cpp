@@ -136,6 +136,18 @@ TEST_F(UsernameTest, CancelKeepsTheTypedTextUntilShownAgainAndAnEmptyFieldIsSent
     EXPECT_EQ(username().username().text(), "ANA SOUSA");
 }
 
+TEST_F(UsernameTest, AFailedRequestLeavesTheScreenIdleWithoutOverlayOrPopUp) {
+    pressEdit();
+    pressSave();
+    pressPopUpButton(0, 2);
+    ASSERT_TRUE(overlay->visible());
+    http.fail();
+    EXPECT_FALSE(overlay->visible());
+    EXPECT_EQ(username().popUp(), nullptr);
+    EXPECT_FALSE(username().editing());
+    EXPECT_TRUE(user().userLoggedIn);
+}
+
 TEST_F(UsernameTest, LeavingWhileEditingEndsIdle) {
     pressEdit();
     ASSERT_TRUE(username().editing());

@@ -81,5 +81,28 @@ TEST_F(AccountTest, ARegistrationByPathCreatesAnAccountThatCanSignIn) {
     EXPECT_GT(login.value("code", 0), 0) << login.dump();
 }
 
+// The social network does not exist here: the friends screen waits, gives up and goes home.
+TEST_F(AccountTest, TheFriendsScreenGivesUpWithoutTheSocialNetworkAndReturnsHome) {
+    ASSERT_EQ(playGame("await login 20000\n"
+                       "tap @LoginPlayGuest\n"
+                       "await home 20000\n"
+                       "wait 5000\n"
+                       "goto facebook\n"
+                       "await facebook 2000\n"
+                       "wait 8000\n"
+                       "section\n"
+                       "wait 1500\n"
+                       "texts\n"
+                       "await home 1000\n"
+                       "section\n"
+                       "quit\n"),
+              0);
+    EXPECT_EQ(linesStartingWith(gameOutput(), "section: "),
+              (std::vector<std::string>{"facebook", "home"}));
+    EXPECT_EQ(
+        countLines(gameOutput(), {"text: We couldn't process you request, please try again..."}), 1)
+        << gameOutput();
+}
+
 }  // namespace
 }  // namespace e2e
