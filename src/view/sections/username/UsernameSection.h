@@ -28,7 +28,7 @@ class UsernameSection : public Section {
     bool editing() const { return editing_; }
     rt::TextField& username() const { return *username_; }
     const rt::TextField& usernameTitle() const { return *usernameTitle_; }
-    /// The pop-up while it is open, else null.
+    /// The pop-up awaiting its response, else null.
     SimplePopUp* popUp() const { return popUp_.get(); }
 
   protected:
