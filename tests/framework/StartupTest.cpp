@@ -119,12 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair<const char*, const char*>{"storage/mp3/toque.mp3", nullptr}));
 
 TEST_F(StartupTest, AnErrorEscapingAHandlerIsDroppedAndTheRunGoesOn) {
+    int sameFrame = 0;
     int later = 0;
     rt::Clock::main().callLater(5, [] { throw std::runtime_error("handler failed"); });
+    rt::Clock::main().callLater(10, [&] { ++sameFrame; });
     rt::Clock::main().callLater(40, [&] { ++later; });
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(Launcher::frame(host().loop(), 16));
+    EXPECT_TRUE(Launcher::frame(host().loop(), 16)) << "the error stays inside its own handler";
     testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sameFrame, 1);
     EXPECT_TRUE(Launcher::frame(host().loop(), 32));
     EXPECT_TRUE(Launcher::frame(host().loop(), 48));
     EXPECT_EQ(later, 1);
