@@ -10,6 +10,7 @@
 #include "framework/SectionFlow.h"
 #include "framework/StartupFailure.h"
 #include "framework/StyleManager.h"
+#include "framework/Trace.h"
 #include "init/Launcher.h"
 #include "model/MainModel.h"
 #include "runtime/core/BulkLoader.h"
@@ -36,10 +37,13 @@ class StartupTest : public FrameworkTest {
 };
 
 TEST_F(StartupTest, TheChainReachesTheSignInScreen) {
+    setTraceEnabled(true);
     testing::internal::CaptureStdout();
     launch();
-    ASSERT_TRUE(runUntil([] { return CORE::getCurrentSectionPath() == "login"; }));
+    const bool reached = runUntil([] { return CORE::getCurrentSectionPath() == "login"; });
     std::string console = testing::internal::GetCapturedStdout();
+    setTraceEnabled(false);
+    ASSERT_TRUE(reached);
     EXPECT_NE(console.find("[ Version ] 1.0.1"), std::string::npos) << console;
 
     EXPECT_EQ(CORE::getSection("login")->x(), 0);  // shown in place

@@ -58,14 +58,10 @@ Process& E2eTest::startGame(const std::string& script, const GameOptions& option
         package = "build/play/package";
     }
     std::vector<std::string> arguments = {
-        game,
-        "--size",
-        std::to_string(options.width) + "x" + std::to_string(options.height),
-        "--package",
-        package,
-        "--script",
-        scriptFile.string(),
-        "--assume-online"};
+        game, "--size", std::to_string(options.width) + "x" + std::to_string(options.height),
+        "--package", package, "--script", scriptFile.string(), "--assume-online",
+        // The tests read the game's console trace.
+        "--trace"};
     if (options.headless) {
         arguments.push_back("--headless");
     }
