@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "runtime/core/Guard.h"
+
 namespace rt {
 
 namespace {
@@ -218,8 +220,9 @@ void CurlHttpClient::poll() {
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         ended.emplace_back(transfer->id, message->data.result);
     }
+    // curl has handed these over already: a handler that throws must not lose the others.
     for (const auto& [id, result] : ended) {
-        finish(id, result);
+        guarded([&] { finish(id, result); });
     }
     expire();
 }
@@ -232,7 +235,7 @@ void CurlHttpClient::expire() {
         }
     }
     for (HttpRequestId id : expired) {
-        finish(id, CURLE_OPERATION_TIMEDOUT);
+        guarded([&] { finish(id, CURLE_OPERATION_TIMEDOUT); });
     }
 }
 

@@ -270,6 +270,33 @@ TEST(CurlHttpClientFailureTest, NonHttpAddressIsRefused) {
     EXPECT_EQ(failure.kind, HttpFailureKind::InvalidRequest);
 }
 
+// A handler that throws costs only its own reply: the others that ended in the same poll are
+// still delivered.
+TEST_F(CurlHttpClientTest, AThrowingHandlerDoesNotLoseTheOtherReplies) {
+    Outcome second;
+    client.get(
+        base + "/slow", [](const HttpReply&) { throw std::runtime_error("broken handler"); },
+        [](const HttpFailure&) {});
+    client.get(base + "/slow", second.onReply(), second.onFailure());
+    const auto sent = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < sent) {
+        client.poll();
+        std::this_thread::yield();
+    }
+    gate.open();
+    // Both replies arrive before the next poll reads them.
+    const auto answered = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < answered) {
+        std::this_thread::yield();
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(pollUntil([&] { return second.done(); }));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(second.reply);
+    EXPECT_EQ(second.reply->body, std::vector<std::uint8_t>({'s', 'l', 'o', 'w'}));
+    EXPECT_EQ(client.pendingCount(), 0u);
+}
+
 // The screens' own waits run on the clock; a server that never answers is given up on only at
 // the last guard, two minutes of that clock after the request.
 TEST_F(CurlHttpClientTest, ASilentServerIsGivenUpOnlyAtTheLastGuard) {
