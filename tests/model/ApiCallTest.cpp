@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
+#include "framework/Trace.h"
 #include "services/APICall.h"
 
 namespace model_test {
@@ -16,6 +17,11 @@ class ApiCall : public ModelFixture {
         ModelFixture::SetUp();
         APICall::API_PATH = "http://api.test/index.php";
         bus.watch("PING");
+        setTraceEnabled(true);
+    }
+    void TearDown() override {
+        setTraceEnabled(false);
+        ModelFixture::TearDown();
     }
 };
 
