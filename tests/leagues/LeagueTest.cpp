@@ -77,21 +77,15 @@ TEST_F(LeagueTest, NoReplyForNineSecondsTellsTheFailureAndGoesHome) {
 TEST_F(LeagueTest, TheAddButtonLeadsToTheUsersListAndItsContactsButtonBack) {
     go("leagues");
     answer(json::array());
-    const double f = Device::f;
-    const double left = std::trunc((CORE::stageWidthDef() - 318) / 2);
-    const double y = (CORE::stageHeightDef() - 24) * f;
-    tap((left + 159 + 80) * f, y);
+    tapButton("MyLeagueBtnAddUp");
     step(600);
     EXPECT_EQ(CORE::getCurrentSectionPath(), "leaguesUsers");
+    EXPECT_FALSE(StageButtons::find(stage(), "MyLeagueBtnAddUp")) << "its own button is art";
     answer(json::array());
-    tap((left + 80) * f, y);
+    tapButton("MyLeagueBtnContactsUp");
     step(600);
     EXPECT_EQ(CORE::getCurrentSectionPath(), "leagues");
-    // Its own button is art only.
-    answer(json::array());
-    tap((left + 80) * f, y);
-    step(600);
-    EXPECT_EQ(CORE::getCurrentSectionPath(), "leagues");
+    EXPECT_FALSE(StageButtons::find(stage(), "MyLeagueBtnContactsUp")) << "its own button is art";
 }
 
 TEST_F(LeagueTest, AReplyThatIsNoListShowsAnEmptyLeague) {

@@ -19,6 +19,7 @@
 #include "framework/INotification.h"
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
+#include "framework/StageButtons.h"
 #include "framework/StyleManager.h"
 #include "framework/TivelCore.h"
 #include "init/resources/R.h"
@@ -136,14 +137,15 @@ class LeaguesFixture : public testing::Test {
         return actions;
     }
 
-    /// The stage point of a point in device units.
-    static rt::Point onStage(double x, double y) { return {x * Device::ratio, y * Device::ratio}; }
-    /// A tap at a point in device units.
-    void tap(double x, double y) {
-        const rt::Point at = onStage(x, y);
-        host_->press(at.x, at.y);
+    /// Taps the canvas button whose up look is the region `name`; fails when there is none.
+    void tapButton(const std::string& name) {
+        const auto button = StageButtons::find(stage(), name);
+        ASSERT_TRUE(button) << "no button " << name;
+        const double x = button->rect.x + button->rect.width / 2;
+        const double y = button->rect.y + button->rect.height / 2;
+        host_->press(x, y);
         step(20);
-        host_->release(at.x, at.y);
+        host_->release(x, y);
         step(20);
     }
 

@@ -118,10 +118,7 @@ TEST_F(TopPlayersTest, TheTabAlreadyShownAsksForNothingAndAnotherKeepsTheOldList
 TEST_F(TopPlayersTest, PressingATabButtonSelectsThatTab) {
     go("topplayers");
     answer(json::array());
-    // The tabs sit along the bottom edge, 64 wide from the left of a 320-wide row.
-    const double f = Device::f;
-    const double y = (CORE::stageHeightDef() - 24) * f;
-    tap((std::trunc((CORE::stageWidthDef() - 320) / 2) + 2 * 64 + 32) * f, y);
+    tapButton("rank03out");
     EXPECT_EQ(topPlayers().currList(), 3);
     EXPECT_EQ(pendingActions(), (std::vector<std::string>{"getRankTableMonth"}));
 }
