@@ -56,6 +56,16 @@ TEST_F(ApiCall, ReplyIsRaisedOnTheBusUnderTheCallbackName) {
     EXPECT_EQ(bus.last->values(), (json{{"timestamp", 5}}));
 }
 
+TEST_F(ApiCall, EachReplyNamesTheActionItAnswersWhateverOrderTheyComeIn) {
+    MainModel::API->call("PING", "getRankTable");
+    MainModel::API->call("PING", "getRankTableFriends");
+    http.reply("[]", 200, http.pending()[1].id);
+    ASSERT_EQ(bus.entries.size(), 1u);
+    EXPECT_EQ(bus.last->action, "getRankTableFriends");
+    http.reply("[]");
+    EXPECT_EQ(bus.last->action, "getRankTable");
+}
+
 TEST_F(ApiCall, HttpErrorStatusWithABodyIsAReply) {
     MainModel::API->call("PING", "getTime");
     http.reply(R"({"code":-1,"msg":"down"})", 500);

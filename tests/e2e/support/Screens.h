@@ -35,5 +35,12 @@ inline constexpr Spot kSmallSettings{280, 22};
 inline constexpr Spot kSmallRegistFields[] = {
     {160, 126}, {160, 168}, {160, 210}, {160, 252}, {160, 294}};
 inline constexpr Spot kSmallRegist{160, 345};
+/// The top bar's back control at the small size: a bitmap press area over the art, which has
+/// no region name.
+inline constexpr Spot kSmallBack{40, 22};
+/// The plus of the users list's first row at the small size: a picture on a list row, which
+/// has no canvas button name (the list's left 10, the plus 258 into the row, 21 by 16; the
+/// row's top 84).
+inline constexpr Spot kSmallFirstUserPlus{278, 96};
 
 }  // namespace e2e
