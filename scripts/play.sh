@@ -9,7 +9,7 @@ cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_BUILD_T
 cmake --build build/play -j "$(nproc)"
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/zulmo-quiz"
-mkdir -p "$data"
+mkdir -p -m 700 "$data"
 log="$data/devserver.log"
 # The ports of the package's settings file (API_URL, RED5_URL and RED5_REMOTE_URL).
 http_port=8080
