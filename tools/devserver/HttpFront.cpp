@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -191,6 +192,18 @@ class RequestStream : public httplib::Stream {
     std::size_t received_ = 0;
 };
 
+/// A Content-Length over `cap`, or one that is no number.
+bool declaresLongBody(const httplib::Request& req, std::size_t cap) {
+    if (!req.has_header("Content-Length")) {
+        return false;
+    }
+    const std::string length = req.get_header_value("Content-Length");
+    std::size_t value = 0;
+    const auto [end, failure] =
+        std::from_chars(length.data(), length.data() + length.size(), value);
+    return failure != std::errc() || end != length.data() + length.size() || value > cap;
+}
+
 }  // namespace
 
 void refuseUnreadBody(httplib::Response& res, bool tooLong) {
@@ -203,6 +216,14 @@ void refuseUnreadBody(httplib::Response& res, bool tooLong) {
 HttpFront::HttpFront(HttpLimits limits) : limits_(limits) {
     new_task_queue = [this] { return new WorkerPool(limits_.threads, waiting_); };
     set_payload_max_length(limits_.maxBodyBytes);
+    // httplib would read and drop a declared body over the cap before it answers.
+    set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        if (declaresLongBody(req, limits_.maxBodyBytes)) {
+            refuseUnreadBody(res, true);
+            return HandlerResponse::Handled;
+        }
+        return HandlerResponse::Unhandled;
+    });
 }
 
 void HttpFront::widenBacklog(int backlog) {
