@@ -40,13 +40,14 @@ class RtmpServerOptions : public ::testing::Test {
         ASSERT_TRUE(server.listen("127.0.0.1", 0, error)) << error;
     }
 
-    Client& connect(double userId) {
+    Client& connect(double userId) { return connectTo(server, userId); }
+    Client& connectTo(RtmpServer& to, double userId) {
         auto client = std::make_unique<Client>();
         client->connection = std::make_unique<RtmpConnection>(context, clock);
         Client* raw = client.get();
         client->connection->setStatusHandler(
             [raw](const RtmpStatus& status) { raw->statuses.push_back(status.code); });
-        client->connection->connect("rtmp://127.0.0.1:" + std::to_string(server.port()) + "/zulmo",
+        client->connection->connect("rtmp://127.0.0.1:" + std::to_string(to.port()) + "/zulmo",
                                     {userId});
         clients.push_back(std::move(client));
         return *raw;
@@ -115,6 +116,26 @@ TEST_F(RtmpServerOptions, ClientsBeyondTheLimitAreRefusedUntilOneLeaves) {
     ASSERT_TRUE(pollUntil([&] { return server.connections().size() == 1; }));
     connectAccepted();
     EXPECT_EQ(server.connections().size(), 2u);
+}
+
+TEST_F(RtmpServerOptions, OneAddressGetsOnlyItsShareOfConnections) {
+    RtmpServer narrow(context, clock, {.maxPerAddress = 1, .log = [this](const std::string& line) {
+                                           log.push_back(line);
+                                       }});
+    narrow.setHandlers({[](const RtmpServerConnectionPtr& connection, const RtmpCommand&) {
+                            connection->accept();
+                        },
+                        nullptr, nullptr});
+    std::string error;
+    ASSERT_TRUE(narrow.listen("127.0.0.1", 0, error)) << error;
+    Client& first = connectTo(narrow, 1);
+    ASSERT_TRUE(pollUntil([&] { return !first.statuses.empty(); }));
+    Client& second = connectTo(narrow, 1);
+    ASSERT_TRUE(pollUntil([&] { return !second.statuses.empty(); }));
+    EXPECT_EQ(first.statuses, std::vector<std::string>{RtmpStatus::kConnectSuccess});
+    EXPECT_EQ(second.statuses, std::vector<std::string>{RtmpStatus::kConnectFailed});
+    EXPECT_EQ(
+        log, std::vector<std::string>{"rtmp: refused a client: 1 connections open from 127.0.0.1"});
 }
 
 }  // namespace
