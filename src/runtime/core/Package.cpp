@@ -1,7 +1,8 @@
 #include "runtime/core/Package.h"
 
+#include <fmt/core.h>
+
 #include <fstream>
-#include <sstream>
 
 namespace rt {
 
@@ -29,7 +30,7 @@ std::string Package::path(const std::string& relative) {
     return (rootPath() / rel).string();
 }
 
-std::optional<std::string> Package::readText(const std::string& relative) {
+std::optional<std::string> Package::readText(const std::string& relative, std::size_t maxBytes) {
     std::string full = path(relative);
     if (full.empty() || !std::filesystem::is_regular_file(full)) {
         return std::nullopt;
@@ -38,12 +39,18 @@ std::optional<std::string> Package::readText(const std::string& relative) {
     if (!in) {
         return std::nullopt;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
+    // Read one byte past the limit rather than trust the size the file claims now.
+    std::string text(maxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
         return std::nullopt;
     }
-    return std::move(out).str();
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > maxBytes) {
+        fmt::print(stderr, "Package: {} is larger than {} bytes; not read\n", relative, maxBytes);
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace rt
