@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <array>
 #include <fstream>
 
 namespace rt {
@@ -39,15 +40,19 @@ std::optional<std::string> Package::readText(const std::string& relative, std::s
     if (!in) {
         return std::nullopt;
     }
-    // Read one byte past the limit rather than trust the size the file claims now.
-    std::string text(maxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        return std::nullopt;
+    // Count what is read rather than trust the size the file claims.
+    std::string text;
+    std::array<char, 64 * 1024> chunk;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        const auto count = static_cast<std::size_t>(in.gcount());
+        if (text.size() + count > maxBytes) {
+            fmt::print(stderr, "Package: {} is larger than {} bytes; not read\n", relative,
+                       maxBytes);
+            return std::nullopt;
+        }
+        text.append(chunk.data(), count);
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > maxBytes) {
-        fmt::print(stderr, "Package: {} is larger than {} bytes; not read\n", relative, maxBytes);
+    if (in.bad()) {
         return std::nullopt;
     }
     return text;
