@@ -1,14 +1,11 @@
 // Clients that break the rules are dropped with a log line while the server and the other
 // connections go on: garbage, a handshake left half done, a connection that never connects,
 // a chunk size beyond any limit, a chunk longer than its header says, a long message before the
-// connect, a crowd of sockets that never connect, and a client that never reads what it asked
-// for.
+// connect, and a client that never reads what it asked for.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -190,24 +187,6 @@ TEST_F(HostileClientTest, AMessageLongerThanAConnectBeforeTheConnect) {
     ASSERT_TRUE(droppedByServer(raw));
     EXPECT_TRUE(server.logged({"dropped", "protocol error", "1000000 bytes"}));
     expectTheServerGoesOn();
-}
-
-TEST_F(HostileClientTest, SocketsThatNeverConnectMakeRoomForNewClients) {
-    const std::size_t limit = GameServerOptions{}.maxUnconnected;
-    std::vector<std::unique_ptr<RawClient>> idle;
-    for (std::size_t i = 0; i < limit + 10; ++i) {
-        idle.push_back(std::make_unique<RawClient>(server.context, server.port));
-    }
-    const auto evicted = [&] {
-        const auto lines = server.logLines();
-        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.find("dropped: newer clients wait for their connect") != line.npos;
-        });
-    };
-    ASSERT_TRUE(server.pollUntil([&] { return evicted() >= 10; }));
-    EXPECT_LE(server.game.openConnections(), limit + 1);
-    TestClient late(server);
-    EXPECT_TRUE(late.connectAs(server.signedInUser()));
 }
 
 TEST_F(HostileClientTest, AClientThatNeverReads) {

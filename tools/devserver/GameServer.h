@@ -36,7 +36,8 @@ struct GameServerOptions {
     /// Everyone on this machine shares 127.0.0.1, so this is high; it bounds one address of a
     /// network.
     std::size_t maxPerAddress = 1024;
-    std::size_t maxUnconnected = 128;
+    /// Room for a crowd starting at once; 16 KB each at most.
+    std::size_t maxUnconnected = 1024;
     /// Count pushes go out at most this often, carrying the latest counts, so that a crowd
     /// joining costs pushes linear in its size.
     std::int64_t countPushIntervalMs = 1000;

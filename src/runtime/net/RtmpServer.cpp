@@ -78,26 +78,32 @@ void RtmpServer::retryAcceptLater(const std::error_code& failure) {
 }
 
 bool RtmpServer::makeRoomFrom(const asio::ip::address& address) {
+    std::size_t unconnected = 0;
+    RtmpServerConnectionPtr longestWaiting;
+    RtmpServerConnectionPtr longestWaitingThere;
+    for (const auto& [id, connection] : connections_) {
+        if (!connection->accepted()) {
+            ++unconnected;
+            longestWaiting = longestWaiting ? longestWaiting : connection;
+            if (!longestWaitingThere && addressOf_.at(id) == address) {
+                longestWaitingThere = connection;
+            }
+        }
+    }
     const auto from = openFrom_.find(address);
-    if (from != openFrom_.end() && from->second >= options_.maxPerAddress) {
+    const bool addressFull = from != openFrom_.end() && from->second >= options_.maxPerAddress;
+    const bool full = connections_.size() >= options_.maxConnections;
+    const RtmpServerConnectionPtr& drop = addressFull ? longestWaitingThere : longestWaiting;
+    if (drop && (addressFull || full || unconnected >= options_.maxUnconnected)) {
+        log(fmt::format("rtmp: connection {} dropped: newer clients wait for their connect",
+                        drop->id()));
+        drop->close();
+        return true;
+    }
+    if (addressFull) {
         log(fmt::format("rtmp: refused a client: {} connections open from {}", from->second,
                         address.to_string()));
         return false;
-    }
-    std::size_t unconnected = 0;
-    RtmpServerConnectionPtr longestWaiting;
-    for (const auto& [id, connection] : connections_) {
-        if (!connection->accepted()) {
-            longestWaiting = longestWaiting ? longestWaiting : connection;
-            ++unconnected;
-        }
-    }
-    const bool full = connections_.size() >= options_.maxConnections;
-    if (longestWaiting && (full || unconnected >= options_.maxUnconnected)) {
-        log(fmt::format("rtmp: connection {} dropped: newer clients wait for their connect",
-                        longestWaiting->id()));
-        longestWaiting->close();
-        return true;
     }
     if (full) {
         log(fmt::format("rtmp: refused a client: {} connections open", connections_.size()));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -136,6 +138,39 @@ TEST_F(RtmpServerOptions, OneAddressGetsOnlyItsShareOfConnections) {
     EXPECT_EQ(second.statuses, std::vector<std::string>{RtmpStatus::kConnectFailed});
     EXPECT_EQ(
         log, std::vector<std::string>{"rtmp: refused a client: 1 connections open from 127.0.0.1"});
+}
+
+TEST_F(RtmpServerOptions, SocketsThatNeverConnectMakeRoomForNewClients) {
+    RtmpServer narrow(context, clock,
+                      {.maxConnections = 3,
+                       .maxUnconnected = 2,
+                       .log = [this](const std::string& line) { log.push_back(line); }});
+    narrow.setHandlers({[](const RtmpServerConnectionPtr& connection, const RtmpCommand&) {
+                            connection->accept();
+                        },
+                        nullptr, nullptr});
+    std::string error;
+    ASSERT_TRUE(narrow.listen("127.0.0.1", 0, error)) << error;
+    const asio::ip::tcp::endpoint at(asio::ip::make_address("127.0.0.1"), narrow.port());
+    std::vector<std::unique_ptr<asio::ip::tcp::socket>> idle;
+    for (int i = 0; i < 4; ++i) {
+        idle.push_back(std::make_unique<asio::ip::tcp::socket>(context));
+        idle.back()->connect(at);
+    }
+    const std::string evicted = "dropped: newer clients wait for their connect";
+    const auto evictions = [&] {
+        return std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+            return line.find(evicted) != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(pollUntil([&] { return evictions() == 2; }));
+    EXPECT_EQ(narrow.connections().size(), 2u);
+
+    Client& player = connectTo(narrow, 1);
+    ASSERT_TRUE(pollUntil([&] { return !player.statuses.empty(); }));
+    EXPECT_EQ(player.statuses, std::vector<std::string>{RtmpStatus::kConnectSuccess});
+    EXPECT_EQ(evictions(), 3);
+    EXPECT_EQ(narrow.connections().size(), 2u);
 }
 
 }  // namespace
