@@ -46,7 +46,7 @@ class RawClient {
     std::string receive(std::chrono::milliseconds wait) {
         std::string out;
         const auto until = SteadyClock::now() + wait;
-        while (SteadyClock::now() < until) {
+        do {
             pollfd one{fd_, POLLIN, 0};
             if (::poll(&one, 1, 20) <= 0) {
                 continue;
@@ -54,16 +54,20 @@ class RawClient {
             char buffer[4096];
             const ssize_t count = ::recv(fd_, buffer, sizeof(buffer), 0);
             if (count <= 0) {
+                closed_ = true;
                 break;
             }
             out.append(buffer, static_cast<std::size_t>(count));
-        }
+        } while (SteadyClock::now() < until);
         return out;
     }
+    /// Whether a receive saw the server close.
+    bool closed() const { return closed_; }
 
   private:
     int fd_;
     bool connected_ = false;
+    bool closed_ = false;
 };
 
 std::string chunk(const std::string& data) {
@@ -107,6 +111,21 @@ TEST(HttpLimitsTest, ABodyOverTheCapGets413BeforeItIsReadWhole) {
     }
 }
 
+TEST(HttpLimitsTest, TwoRequestsSentTogetherAreBothAnswered) {
+    TestServer server;
+    RawClient client(server.port());
+    ASSERT_TRUE(client.connected());
+    const std::string request =
+        "POST /api HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: 14\r\n\r\naction=getTime";
+    ASSERT_TRUE(client.send(request + request));
+    const std::string replies = client.receive(1s);
+    const auto first = replies.find("HTTP/1.1 200");
+    ASSERT_NE(first, std::string::npos) << replies;
+    EXPECT_NE(replies.find("HTTP/1.1 200", first + 1), std::string::npos) << replies;
+}
+
 TEST(HttpLimitsTest, ASlowClientDoesNotDelayAnotherClientsRequest) {
     TestServer server({.threads = 2, .requestDeadline = 3s, .graceWhenBusy = 200ms});
     std::vector<std::unique_ptr<RawClient>> slow;
@@ -132,6 +151,21 @@ TEST(HttpLimitsTest, ASlowClientDoesNotDelayAnotherClientsRequest) {
     dripping.join();
     EXPECT_EQ(reply.status, 200);
     EXPECT_LT(waited, 1.5);
+}
+
+TEST(HttpLimitsTest, ARequestStillArrivingAtItsDeadlineIsDropped) {
+    TestServer server({.threads = 4, .requestDeadline = 1s});
+    RawClient slow(server.port());
+    ASSERT_TRUE(slow.send("POST /api HTTP/1.1\r\n"));
+    const auto start = SteadyClock::now();
+    bool open = true;
+    while (open && secondsSince(start) < 3) {
+        std::this_thread::sleep_for(200ms);
+        slow.receive(1ms);
+        open = slow.send("X-Slow: 1\r\n") && !slow.closed();
+    }
+    EXPECT_FALSE(open);
+    EXPECT_LT(secondsSince(start), 2.0);
 }
 
 TEST(HttpLimitsTest, IdleKeepAliveClientsGiveTheirWorkersBack) {

@@ -98,16 +98,22 @@ void describeAddress(const sockaddr_storage& address, socklen_t length, std::str
     }
 }
 
-/// One request's reads and writes on a connection: buffered, capped in bytes and bounded by
-/// the request's deadline.
+/// A connection's reads and writes: buffered across its requests (a client may send the next
+/// before the answer), each request capped in bytes and bounded by its deadline.
 class RequestStream : public httplib::Stream {
   public:
     RequestStream(socket_t sock, const HttpLimits& limits, const std::atomic<std::size_t>& waiting)
-        : sock_(sock),
-          limits_(limits),
-          waiting_(waiting),
-          started_(SteadyClock::now()),
-          deadline_(started_ + limits.requestDeadline) {}
+        : sock_(sock), limits_(limits), waiting_(waiting) {}
+
+    /// Starts the next request's clock and byte count; what is buffered counts towards it.
+    void startRequest() {
+        started_ = SteadyClock::now();
+        deadline_ = started_ + limits_.requestDeadline;
+        received_ = filled_ - buffered_;
+    }
+    bool hasBuffered() const { return buffered_ < filled_; }
+    /// A request ran past its deadline or its bytes: the connection is not to be trusted.
+    bool cutShort() const { return cutShort_; }
 
     bool is_readable() const override {
         if (buffered_ < filled_) {
@@ -131,6 +137,7 @@ class RequestStream : public httplib::Stream {
     ssize_t read(char* ptr, std::size_t size) override {
         if (buffered_ == filled_) {
             if (received_ >= limits_.maxRequestBytes || !is_readable()) {
+                cutShort_ = true;
                 return -1;
             }
             const std::size_t room = std::min(buffer_.size(), limits_.maxRequestBytes - received_);
@@ -190,6 +197,7 @@ class RequestStream : public httplib::Stream {
     std::size_t buffered_ = 0;
     std::size_t filled_ = 0;
     std::size_t received_ = 0;
+    bool cutShort_ = false;
 };
 
 /// A Content-Length over `cap`, or one that is no number.
@@ -246,14 +254,16 @@ bool HttpFront::readBody(const httplib::ContentReader& reader, std::string& body
 
 bool HttpFront::process_and_close_socket(socket_t sock) {
     bool served = false;
-    for (std::size_t count = 0; count < keep_alive_max_count_ && awaitRequest(sock, count == 0);
+    RequestStream stream(sock, limits_, waiting_);
+    for (std::size_t count = 0;
+         count < keep_alive_max_count_ && (stream.hasBuffered() || awaitRequest(sock, count == 0));
          ++count) {
-        RequestStream stream(sock, limits_, waiting_);
+        stream.startRequest();
         // With connections waiting for a worker, this answer is the connection's last.
         const bool last = count + 1 == keep_alive_max_count_ || waiting_ > 0;
         bool closed = false;
         served = process_request(stream, last, closed, nullptr);
-        if (!served || closed || last) {
+        if (!served || closed || last || stream.cutShort()) {
             break;
         }
     }
