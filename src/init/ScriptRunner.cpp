@@ -1,8 +1,13 @@
 #include "init/ScriptRunner.h"
 
+#include <stdexcept>
+
 #include "framework/CORE.h"
 #include "framework/DisplayManager.h"
+#include "framework/SectionDirection.h"
+#include "framework/StageButtons.h"
 #include "framework/UncaughtErrors.h"
+#include "model/SectionNavigator.h"
 #include "runtime/core/NativeApplication.h"
 #include "runtime/display/TextField.h"
 
@@ -24,7 +29,19 @@ std::string oneLine(const std::string& text) {
 ScriptRunner::Probe ScriptRunner::Probe::game() {
     // Until the start-up has made the display levels there is no navigator to ask.
     return {[] { return DisplayManager::exists() ? CORE::getCurrentSectionPath() : ""; },
-            [] { return DisplayManager::exists() && !DisplayManager::instance().blocking(); }};
+            [] { return DisplayManager::exists() && !DisplayManager::instance().blocking(); },
+            [](const std::string& path) {
+                if (!DisplayManager::exists()) {
+                    return false;
+                }
+                try {
+                    CORE::getSection(path);
+                } catch (const std::invalid_argument&) {
+                    return false;
+                }
+                SectionNavigator::main().gotoSection(path, SectionDirection::LEFT);
+                return true;
+            }};
 }
 
 ScriptRunner::ScriptRunner(ScriptTarget& target, Probe probe, std::ostream& out,
@@ -38,8 +55,8 @@ int ScriptRunner::run(const Script& script) {
             break;
         }
     }
-    if (failed_) {
-        return kCommandFailed;
+    if (failedStatus_ != 0) {
+        return failedStatus_;
     }
     if (!application.exitRequested()) {
         application.exit(0);
@@ -80,12 +97,28 @@ bool ScriptRunner::execute(const ScriptCommand& command) {
                                      probe_.section() + "\" after " + std::to_string(command.ms) +
                                      " ms");
         }
+        case ScriptVerb::Goto: {
+            bool known = false;
+            // The screen's build runs here, whose errors are dropped as in any frame.
+            UncaughtErrors::guard(
+                [&] { known = probe_.navigate && probe_.navigate(command.text); });
+            return known || fail(command, "goto " + command.text + ": no such section");
+        }
+        case ScriptVerb::Buttons:
+            printButtons();
+            return true;
         case ScriptVerb::Quit:
             return false;
-        default:
+        default: {
+            ScriptCommand aimed = command;
+            if (aimed.byName && !aimAtButton(aimed)) {
+                return fail(command, "no button @" + command.text + " on the stage",
+                            kUnknownButton);
+            }
             // Input runs handlers, whose errors are dropped as in any frame.
-            UncaughtErrors::guard([&] { input(command); });
+            UncaughtErrors::guard([&] { input(aimed); });
             return true;
+        }
     }
 }
 
@@ -136,8 +169,27 @@ void ScriptRunner::printTexts(const rt::DisplayObject& object, const rt::Stage& 
     }
 }
 
-bool ScriptRunner::fail(const ScriptCommand& command, const std::string& problem) {
+void ScriptRunner::printButtons() {
+    for (const StageButton& button : StageButtons::list(target_.stage())) {
+        out_ << "button: " << button.name << " " << static_cast<int>(button.rect.x) << " "
+             << static_cast<int>(button.rect.y) << " " << static_cast<int>(button.rect.width) << " "
+             << static_cast<int>(button.rect.height) << "\n";
+    }
+    out_.flush();
+}
+
+bool ScriptRunner::aimAtButton(ScriptCommand& command) {
+    auto button = StageButtons::find(target_.stage(), command.text);
+    if (!button) {
+        return false;
+    }
+    command.x = button->rect.x + button->rect.width / 2;
+    command.y = button->rect.y + button->rect.height / 2;
+    return true;
+}
+
+bool ScriptRunner::fail(const ScriptCommand& command, const std::string& problem, int status) {
     errors_ << "script line " << command.line << ": " << problem << std::endl;
-    failed_ = true;
+    failedStatus_ = status;
     return false;
 }
