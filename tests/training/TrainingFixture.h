@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "framework/TivelCore.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
+#include "model/SectionNavigator.h"
 #include "model/UserModel.h"
 #include "model/Utils.h"
 #include "runtime/core/Clock.h"
@@ -187,6 +189,38 @@ class TrainingFixture : public testing::Test {
             }
         }
         return std::nullopt;
+    }
+    /// Every button of the canvas's base layer, top to bottom, then left to right.
+    std::vector<CanvasButton> buttons() {
+        std::vector<CanvasButton> found;
+        CanvasBitmap& layer = canvas().layer();
+        for (int y = 0; y < canvas().h(); y += 2) {
+            for (int x = 0; x < canvas().w(); x += 2) {
+                std::optional<CanvasButton> button = layer.getBtnFromPoint(x, y);
+                if (button && button->id != 0 &&
+                    std::none_of(found.begin(), found.end(),
+                                 [&](const CanvasButton& b) { return b.id == button->id; })) {
+                    found.push_back(*button);
+                }
+            }
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const CanvasButton& a, const CanvasButton& b) {
+                             return a.upRect().y != b.upRect().y ? a.upRect().y < b.upRect().y
+                                                                 : a.upRect().x < b.upRect().x;
+                         });
+        return found;
+    }
+    /// Presses and releases the middle of a button.
+    void press(const CanvasButton& button) {
+        const rt::Rect r = button.upRect();
+        tapDevice(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    /// Presses and releases the middle of a display object.
+    void press(const rt::DisplayObject& object) {
+        const rt::Rect r = object.getBounds(&host_->stage());
+        host_->press(r.x + r.width / 2, r.y + r.height / 2);
+        host_->release(r.x + r.width / 2, r.y + r.height / 2);
     }
     /// Presses at a point given in device units.
     void tapDevice(double x, double y) {
