@@ -47,6 +47,7 @@
 #include "support/FakeRtmpConnectionFactory.h"
 #include "support/PackageData.h"
 #include "view/components/Loading.h"
+#include "view/components/TopBar.h"
 #include "view/game/Game.h"
 #include "view/game/GameModes.h"
 #include "view/sections/quiz/QuizSection.h"
