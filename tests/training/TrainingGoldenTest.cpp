@@ -8,6 +8,7 @@
 #include "training/TrainingFixture.h"
 #include "view/game/PlayAndPass.h"
 #include "view/game/QuizUsersNames.h"
+#include "view/game/WarmUp.h"
 
 namespace training_test {
 namespace {
@@ -36,6 +37,16 @@ class TrainingGoldenTest : public TrainingFixture, public testing::WithParamInte
             *renderStage(host().stage()),
             fmt::format("training/{}_{}x{}", name, GetParam().width, GetParam().height));
     }
+    /// Chooses `level` (the reply's right answer is 1), answers right as soon as the answers
+    /// open, and lets the question screen end.
+    void answerRight(TrainingGame& game, int level) {
+        game.questionDificultySet(level);
+        replyQuestions(level, 6, 1, 1);
+        step(4850);
+        pressButton(1);
+        step(6150);
+        step(500);
+    }
     void toNames() {
         enter(GameModes::PLAY_PASS);
         step(3000);
@@ -63,6 +74,27 @@ TEST_P(TrainingGoldenTest, TheNamesScreenWithTypedNames) {
     tapDevice(canvas().w() / 2.0, (TopBar::height() + 40) * Device::f);
     step(500);
     expectGolden("names");
+}
+
+TEST_P(TrainingGoldenTest, ThePassTheDeviceChooserWithTheCurrentPlayerInGreen) {
+    enter(GameModes::PLAY_PASS);
+    step(3000);
+    PlayAndPass& game = mode<PlayAndPass>();
+    game.usersNamesDefined({"Ann", "Bob", "Cid"});
+    answerRight(game, 3);
+    // Ann leads with her 30 points; Bob, whose turn it is, stands second in green.
+    expectGolden("pass_chooser");
+}
+
+TEST_P(TrainingGoldenTest, TheWarmUpChooserWithItsFigures) {
+    enter(GameModes::WARM_UP);
+    step(3000);
+    WarmUp& game = mode<WarmUp>();
+    answerRight(game, 4);
+    game.questionDificultySet(4);
+    step(11000);
+    // One right answer of two: the last answer 0, the total 40 and 1/2 in green.
+    expectGolden("warmup_chooser");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TrainingGoldenTest,
