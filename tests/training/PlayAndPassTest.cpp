@@ -74,6 +74,24 @@ TEST_F(PlayAndPassTest, TwoPlayersTakeFiveRoundsThenTheFinalListThenStartAgainFr
     EXPECT_NE(dynamic_cast<QuizDificultyPlayPass*>(game().quizDificulty.get()), nullptr);
 }
 
+TEST_F(PlayAndPassTest, LeavingDuringTheFinalListEndsTheGameForGood) {
+    game().usersNamesDefined({"Ann", "Bob"});
+    for (int turn = 0; turn < 10; ++turn) {
+        playTurn(-1);
+    }
+    ASSERT_NE(game().finalList(), nullptr);
+    rt::Ref<PlayAndPass> left(&game());
+    step(9800);
+    raise(ZulmoEvent::EXIT_GAME);
+    EXPECT_EQ(left->finalList(), nullptr);
+    // The list's bar ends during the slide home; no new turn follows.
+    step(600);
+    EXPECT_EQ(SectionNavigator::main().currentPath(), "home");
+    EXPECT_EQ(left->currQuestion, 6);
+    EXPECT_EQ(left->quizDificulty, nullptr);
+    EXPECT_FALSE(hostsMode());
+}
+
 TEST_F(PlayAndPassTest, TheQuestionScreenCarriesTheRoundAndTheCurrentPlayer) {
     game().usersNamesDefined({"Ann", "Bob"});
     playTurn(-1);

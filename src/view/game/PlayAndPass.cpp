@@ -20,7 +20,9 @@ PlayAndPass::PlayAndPass(rt::Ref<CanvasControl> canvas)
                          &PlayAndPass::onBackToUserSelection);
 }
 
-PlayAndPass::~PlayAndPass() = default;
+PlayAndPass::~PlayAndPass() {
+    finalListEnd_.disconnect();
+}
 
 void PlayAndPass::stopListening() {
     TrainingGame::stopListening();
@@ -38,6 +40,8 @@ void PlayAndPass::destroy() {
 void PlayAndPass::forgetScreens() {
     selectPlayers_.reset();
     usersNames_.reset();
+    // The list's bar may still run on the mode being left; its end must not start a turn.
+    finalListEnd_.disconnect();
     finalList_ = nullptr;
 }
 
@@ -137,7 +141,7 @@ void PlayAndPass::showChooserAgain() {
 void PlayAndPass::showFinalList(const std::vector<RankedUserModel>& standing) {
     finalList_ =
         rt::make<QuizRoundScores>(*this, *canvas, standing, std::nullopt, FINAL_LIST_SECONDS);
-    finalList_->timeOutSignal().add([this](int) { onFinalListEnd(); });
+    finalListEnd_ = finalList_->timeOutSignal().add([this](int) { onFinalListEnd(); });
 }
 
 void PlayAndPass::onFinalListEnd() {

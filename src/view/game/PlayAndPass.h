@@ -62,4 +62,5 @@ class PlayAndPass : public TrainingGame {
     std::unique_ptr<QuizSelectPlayers> selectPlayers_;
     std::unique_ptr<QuizUsersNames> usersNames_;
     rt::Ref<QuizRoundScores> finalList_;
+    sigc::connection finalListEnd_;
 };

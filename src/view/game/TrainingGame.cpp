@@ -96,7 +96,6 @@ void TrainingGame::exitGame() {
     if (overlay && overlay->visible()) {
         MainModel::loading().hide();
     }
-    questionEnd_.disconnect();
-    waiting_ = false;
+    // The common exit destroys the mode, which drops its screens and its question's end.
     goExitGameCommon();
 }
