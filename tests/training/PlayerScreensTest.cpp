@@ -111,6 +111,22 @@ TEST_F(PlayerScreensTest, AFieldIsEmptiedOnEveryFocusAndTakesSixteenCharacters) 
     EXPECT_EQ(first.length(), QuizUsersNames::MAX_CHARS);
 }
 
+TEST_F(PlayerScreensTest, OnIosTheFocusedFieldRisesTenUnitsUntilItLosesTheFocus) {
+    startOn(320, 480, "iPhone OS 17");
+    enter(GameModes::PLAY_PASS);
+    step(3000);
+    showNamesFor(2);
+    rt::TextField& first = *namesScreen().fields()[0];
+    rt::TextField& second = *namesScreen().fields()[1];
+    const double firstY = first.y();
+    const double secondY = second.y();
+    press(first);
+    EXPECT_EQ(first.y(), firstY - 10 * Device::f);
+    press(second);
+    EXPECT_EQ(first.y(), firstY);
+    EXPECT_EQ(second.y(), secondY - 10 * Device::f);
+}
+
 TEST_F(PlayerScreensTest, PlayHandsTheNamesInOrderEmptyOnesIncluded) {
     showNamesFor(3);
     press(*namesScreen().fields()[0]);

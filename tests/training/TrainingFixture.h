@@ -81,10 +81,11 @@ class TrainingFixture : public testing::Test {
         host_.reset();
     }
 
-    void startOn(int width, int height) {
+    /// Starts afresh on a screen `width` by `height` pixels of system `os`, signed in.
+    void startOn(int width, int height, const std::string& os = "Linux") {
         resetAll();
         host_ = std::make_unique<rt::HeadlessHost>(width, height);
-        rt::HostInfo::current() = {"Linux", width, height};
+        rt::HostInfo::current() = {os, width, height};
         Device::detectDevice();
         CORE::resetForTests(host_->stageRef());
         rt::HttpClient::setMain(&http);

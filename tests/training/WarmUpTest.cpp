@@ -145,6 +145,25 @@ TEST_F(WarmUpTest, TheBackKeyLeavesDuringAFetchAndNothingOfTheGameSurvives) {
     EXPECT_NE(game().quizCount, nullptr);
 }
 
+TEST_F(WarmUpTest, AnArrivalHomeFromElsewhereEndsTheGameWithoutCuttingTheSlide) {
+    game().questionDificultySet(1);
+    rt::Ref<WarmUp> left(&game());
+    // What the home screen does on its entry; the stand-in home here does not.
+    CORE::gotoSection("home", SectionDirection::RIGHT);
+    raise(ZulmoEvent::EXIT_GAME);
+    EXPECT_FALSE(loading->visible());
+    EXPECT_EQ(left->quizCount, nullptr);
+    step(250);
+    const double x = CORE::getSection("home")->x();
+    EXPECT_LT(x, 0);
+    EXPECT_GT(x, -320);
+    step(350);
+    EXPECT_EQ(SectionNavigator::main().currentPath(), "home");
+    EXPECT_FALSE(hostsMode());
+    replyQuestions(1, 6, 1);
+    EXPECT_EQ(left->quizQuestion, nullptr);
+}
+
 TEST_F(WarmUpTest, TheExitEventLeavesFromAQuestion) {
     game().questionDificultySet(1);
     replyQuestions(1, 6, 1);

@@ -6,6 +6,7 @@
 #include "framework/CanvasControl.h"
 #include "framework/CentralEventSystem.h"
 #include "framework/ILoading.h"
+#include "framework/SectionManager.h"
 #include "model/MainModel.h"
 #include "view/sections/quiz/QuizCountDown.h"
 #include "view/sections/quiz/QuizQuestion.h"
@@ -95,6 +96,11 @@ void TrainingGame::exitGame() {
     const rt::DisplayObject* overlay = CORE::getObject("loading");
     if (overlay && overlay->visible()) {
         MainModel::loading().hide();
+    }
+    // An arrival home raises the exit event: a second request for home would cut its slide.
+    if (SectionManager::gotoSection() == SectionManager::getSection("home")) {
+        destroy();
+        return;
     }
     // The common exit destroys the mode, which drops its screens and its question's end.
     goExitGameCommon();
