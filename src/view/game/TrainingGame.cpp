@@ -98,7 +98,8 @@ void TrainingGame::exitGame() {
         MainModel::loading().hide();
     }
     // An arrival home raises the exit event: a second request for home would cut its slide.
-    if (SectionManager::gotoSection() == SectionManager::getSection("home")) {
+    const Section* home = SectionManager::getSection("home");
+    if (home && SectionManager::gotoSection() == home) {
         destroy();
         return;
     }
