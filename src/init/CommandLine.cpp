@@ -70,6 +70,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
             line.fastClock = true;
         } else if (name == "assume-online" && !inlineValue) {
             line.assumeOnline = true;
+        } else if (name == "trace" && !inlineValue) {
+            line.trace = true;
+        } else if (name == "help" && !inlineValue) {
+            line.help = true;
         } else if (name == "script") {
             if (hostValue()) {
                 line.scriptPath = value;
@@ -106,6 +110,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
 const char* CommandLine::usage() {
     return "Usage: zulmo-quiz [--headless [--run-ms N | --fast-clock]] [--size WxH] [--package "
            "DIR]\n"
-           "                  [--script FILE] [--assume-online] [--NAME=value ...]\n"
+           "                  [--script FILE] [--assume-online] [--trace] [--NAME=value ...]\n"
+           "       zulmo-quiz --help\n"
+           "--trace writes the game's console trace lines.\n"
            "The store folder is $ZQ_STORE_DIR when set.\n";
 }

@@ -55,7 +55,7 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
         {"type", ScriptVerb::Type},       {"shot", ScriptVerb::Shot},
         {"section", ScriptVerb::Section}, {"texts", ScriptVerb::Texts},
         {"buttons", ScriptVerb::Buttons}, {"await", ScriptVerb::Await},
-        {"quit", ScriptVerb::Quit},
+        {"goto", ScriptVerb::Goto},       {"quit", ScriptVerb::Quit},
     };
     std::vector<std::string> parts = words(line);
     auto verb = verbs.find(parts[0]);
@@ -104,6 +104,12 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
         case ScriptVerb::Await:
             if (parts.size() != 3 || !parseMillis(parts[2], command.ms)) {
                 return "await takes a section path and a number of milliseconds";
+            }
+            command.text = parts[1];
+            return "";
+        case ScriptVerb::Goto:
+            if (parts.size() != 2) {
+                return "goto takes a section path";
             }
             command.text = parts[1];
             return "";
@@ -162,5 +168,5 @@ std::optional<Script> Script::load(const std::string& path, std::string& error) 
 const char* Script::help() {
     return "Script commands, one a line: wait MS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  tap|press|release @NAME | key back|enter|backspace | type TEXT | shot FILE.png |\n"
-           "  section | texts | buttons | await SECTION MS | quit\n";
+           "  section | texts | buttons | await SECTION MS | goto SECTION | quit\n";
 }

@@ -28,6 +28,9 @@ struct GameOptions {
     bool fastClock = true;
     /// How long the game may take before it is killed.
     milliseconds timeout = 60s;
+    /// Started as scripts/play.sh starts it: from the folder above "build/play", with the
+    /// executable and the package given by relative paths.
+    bool playCommandPaths = false;
 };
 
 class E2eTest : public testing::Test {
