@@ -37,12 +37,13 @@ std::string signInAndPick(bool toTheRight) {
 
 /// A question turn: the level, the fetch when one is due, the answer once the answers can be
 /// pressed (4.8 s after the question showed), the end of the question screen (11 s after).
+/// The waits leave the fetch up to 0.9 s.
 std::string turn(int level) {
     return fmt::format(
         "tap @btLevel{}Up\n"
-        "wait 5300\n"
+        "wait 5900\n"
         "tap @btAnswerDown\n"
-        "wait 6500\n",
+        "wait 6000\n",
         level);
 }
 
