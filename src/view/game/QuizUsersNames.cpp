@@ -1,6 +1,7 @@
 #include "view/game/QuizUsersNames.h"
 
 #include "events/ZulmoEvent.h"
+#include "framework/Box.h"
 #include "framework/CanvasControl.h"
 #include "framework/Colors.h"
 #include "framework/Device.h"
@@ -67,7 +68,6 @@ void QuizUsersNames::addField(int index, double top) {
                                Colors::mediumGray);
     strip->setPosition(at.x, at.y);
     parent.addChild(strip);
-    strips_.push_back(strip);
 
     const rt::Rect area = at.clean();
     rt::Ref<rt::TextField> field = TextFieldMobile::setText(

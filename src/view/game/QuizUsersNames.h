@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/Box.h"
 #include "runtime/core/RefCounted.h"
 #include "runtime/display/TextField.h"
 
@@ -39,5 +38,4 @@ class QuizUsersNames {
     CanvasControl& canvas_;
     int players_;
     std::vector<rt::Ref<rt::TextField>> fields_;
-    std::vector<rt::Ref<Box>> strips_;
 };
