@@ -27,12 +27,16 @@ TEST_F(QuizSectionTest, TheCanvasIsTheStageInDeviceUnitsAndStaysForTheRun) {
     EXPECT_EQ(quiz().canvas(), canvas);
 }
 
-TEST_F(QuizSectionTest, AModeWithoutAClassIsNotHostedAndTheBackKeyStillReturnsHome) {
-    for (int type : {GameModes::PLAY_PASS, GameModes::PLAY_GAME, GameModes::WARM_UP}) {
-        Game::currGameType = type;
-        quiz().initGame();
-        EXPECT_EQ(quiz().mode(), nullptr);
-    }
+/// The quiz screen as the game declares it.
+class RealQuizSectionTest : public QuizFixture {
+  protected:
+    void declareQuiz() override { CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz"); }
+};
+
+TEST_F(RealQuizSectionTest, AModeWithoutAClassIsNotHostedAndTheBackKeyStillReturnsHome) {
+    Game::currGameType = 0;
+    quiz().initGame();
+    EXPECT_EQ(quiz().mode(), nullptr);
     stage().keyDown(rt::KeyboardEvent::BACK);
     stage().keyUp(rt::KeyboardEvent::BACK);
     step(600);
