@@ -1,7 +1,7 @@
 #include "controllers/FacebookController.h"
 
+#include "controllers/ILoginSection.h"
 #include "controllers/UserController.h"
-#include "view/sections/login/LoginSection.h"
 
 // The build passes the deployment's values; the defaults name no application and point at a
 // reserved domain.
@@ -55,8 +55,8 @@ void FacebookController::login() {
     fb_.login(permissions_);
 }
 
-void FacebookController::registerEvents(LoginSection& loginSection) {
-    loginSection_ = rt::WeakRef<LoginSection>(&loginSection);
+void FacebookController::registerEvents(ILoginSection& loginSection) {
+    loginSection_ = rt::WeakRef<ILoginSection>(&loginSection);
     // A sign-out, a cancelled or a failed sign-in reaches no screen: a waiting screen ends its
     // wait by its own time-out.
     subscriptions_.push_back(fb_.signedIn.add([this] { onSignedIn(); }));

@@ -1,10 +1,10 @@
 #include "controllers/GooglePlay.h"
 
+#include "controllers/ILoginSection.h"
 #include "controllers/UserController.h"
 #include "framework/ILoading.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
-#include "view/sections/login/LoginSection.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ GooglePlay::~GooglePlay() {
     }
 }
 
-void GooglePlay::registerEvents(LoginSection& loginSection) {
-    loginSection_ = rt::WeakRef<LoginSection>(&loginSection);
+void GooglePlay::registerEvents(ILoginSection& loginSection) {
+    loginSection_ = rt::WeakRef<ILoginSection>(&loginSection);
     subscriptions_.push_back(games_.signedIn.add([this] { onSignedIn(); }));
     subscriptions_.push_back(
         games_.signInFailed.add([this](const std::string&) { onSignInFailed(); }));

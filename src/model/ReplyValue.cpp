@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/Truthy.h"
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -36,23 +38,7 @@ double parseNumber(const std::string& raw) {
 }  // namespace
 
 bool ReplyValue::truthy(const json& value) {
-    switch (value.type()) {
-        case json::value_t::null:
-        case json::value_t::discarded:
-            return false;
-        case json::value_t::boolean:
-            return value.get<bool>();
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float: {
-            const double number = value.get<double>();
-            return number != 0 && !std::isnan(number);
-        }
-        case json::value_t::string:
-            return !value.get_ref<const std::string&>().empty();
-        default:
-            return true;  // objects, arrays and binary data, empty ones too
-    }
+    return isTruthy(value);
 }
 
 const ReplyValue::json* ReplyValue::member(const json& object, const std::string& key) {

@@ -5,13 +5,13 @@
 
 #include "controllers/RoomController.h"
 #include "framework/CORE.h"
+#include "framework/GameValues.h"
 #include "framework/ILoading.h"
 #include "framework/TivelCore.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
 #include "runtime/core/Clock.h"
 #include "runtime/net/RtmpConnection.h"
-#include "view/game/Game.h"
 
 namespace {
 
@@ -218,7 +218,7 @@ void Red5Conn::onPlayersUpdate(const rt::AmfArray& o) {
         return;
     }
     if (*players >= 0) {
-        Game::onlinePlayers = *players;
+        GameValues::onlinePlayers = *players;
     }
     onlinePlayersUpdatedSignal.dispatch(*players);
 }

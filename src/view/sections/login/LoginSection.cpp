@@ -18,16 +18,13 @@
 #include "framework/SectionDirection.h"
 #include "framework/TextFieldMobile.h"
 #include "init/resources/R.h"
+#include "model/LoginReply.h"
 #include "model/MainModel.h"
-#include "model/ReplyValue.h"
 #include "model/SectionNavigator.h"
 #include "model/UserModel.h"
 #include "model/Utils.h"
-#include "model/vo/AvatarVO.h"
 #include "model/vo/ConfigsVO.h"
-#include "model/vo/LevelVO.h"
 #include "runtime/net/Reachability.h"
-#include "runtime/store/EncryptedStore.h"
 #include "services/APICall.h"
 #include "services/Red5Conn.h"
 #include "view/sections/quiz/QuizSection.h"
@@ -67,44 +64,6 @@ constexpr int kBarHeight = 22;
 
 constexpr int kLoginVersion = 10001;
 
-/// The member as text; "" when absent or null.
-std::string textOf(const json& object, const std::string& key) {
-    const json* value = ReplyValue::member(object, key);
-    return value && !value->is_null() ? ReplyValue::toText(*value) : "";
-}
-
-/// Element `index` of a list entry; null when the entry is no list or too short.
-json elementOf(const json& entry, std::size_t index) {
-    return entry.is_array() && index < entry.size() ? entry[index] : json();
-}
-
-std::vector<AvatarVO> avatarsOf(const json& values) {
-    std::vector<AvatarVO> avatars;
-    const json* list = ReplyValue::member(values, "avatars");
-    if (!list || !list->is_array()) {
-        return avatars;
-    }
-    for (const json& entry : *list) {
-        const int id = static_cast<int>(avatars.size()) + 1;
-        avatars.emplace_back(
-            json{{"id", id}, {"name", elementOf(entry, 0)}, {"image", elementOf(entry, 1)}});
-    }
-    return avatars;
-}
-
-std::vector<LevelVO> levelsOf(const json& values) {
-    std::vector<LevelVO> levels;
-    const json* list = ReplyValue::member(values, "levels");
-    if (!list || !list->is_array()) {
-        return levels;
-    }
-    for (const json& entry : *list) {
-        const int id = static_cast<int>(levels.size()) + 1;
-        levels.emplace_back(json{{"id", id}, {"points", ReplyValue::toInt(entry)}});
-    }
-    return levels;
-}
-
 std::string text(int id) {
     return MainModel::instance().getText(id);
 }
@@ -117,21 +76,6 @@ LoginSection::~LoginSection() {
     for (sigc::connection& subscription : subscriptions_) {
         subscription.disconnect();
     }
-}
-
-void LoginSection::saveItem(const std::string& key, const std::string& value) {
-    const std::string stored = value + std::to_string(dataVersion);
-    rt::EncryptedStore::main().setItem(key,
-                                       std::vector<std::uint8_t>(stored.begin(), stored.end()));
-}
-
-std::string LoginSection::loadItem(const std::string& key) {
-    const auto stored = rt::EncryptedStore::main().getItem(key);
-    if (!stored || stored->empty()) {
-        return "";
-    }
-    // The final digit is the data version; it is dropped, not compared.
-    return std::string(stored->begin(), stored->end() - 1);
 }
 
 void LoginSection::setUserType(const std::string& type) {
@@ -317,20 +261,18 @@ void LoginSection::loginResponseFacebook(const json& profile) {
     if (user_->userLoggedIn) {
         return;
     }
-    const std::string id = textOf(profile, "id");
-    const json* properties = ReplyValue::member(profile, "properties");
-    const std::string email = properties ? textOf(*properties, "email") : "";
-    if (email.empty() || id.empty()) {
+    const LoginReply::Profile player = LoginReply::profileOf(profile);
+    if (player.email.empty() || player.id.empty()) {
         MainModel::loading().hide();
         MainModel::notify(text(kGameCenterFirstText), 0);
         return;
     }
     setUserType(UserController::FACEBOOK);
-    registOrLoginGameCenterUser(id, textOf(profile, "name"), email);
+    registOrLoginGameCenterUser(player.id, player.name, player.email);
 }
 
 void LoginSection::onForceRegist(ZulmoEvent& event) {
-    const std::string username = textOf(event.values(), "username");
+    const std::string username = LoginReply::textOf(event.values(), "username");
     saveItem(kUsernameGuest, username);
     MainModel::loading().setText("Welcome " + username + "!", "");
     doLogin(loadItem(kUsernameGuest), loadItem(kPasswordGuest));
@@ -338,18 +280,19 @@ void LoginSection::onForceRegist(ZulmoEvent& event) {
 
 void LoginSection::onLogin(ZulmoEvent& event) {
     const json* reply = std::get_if<json>(&event.data);
-    const json* code = reply ? ReplyValue::member(*reply, "code") : nullptr;
-    if (!code || code->is_null()) {
-        loginUnanswered();
-        return;
-    }
-    const double number = ReplyValue::toNumber(*code);
-    if (number > 0) {
-        loginSucceeded(event.values());
-    } else if (number < 0) {
-        loginRefused(textOf(*reply, "msg"));
-    } else {
-        loginIncorrect();
+    switch (LoginReply::outcomeOf(reply)) {
+        case LoginReply::Outcome::Unanswered:
+            loginUnanswered();
+            break;
+        case LoginReply::Outcome::Succeeded:
+            loginSucceeded(event.values());
+            break;
+        case LoginReply::Outcome::Refused:
+            loginRefused(LoginReply::textOf(*reply, "msg"));
+            break;
+        case LoginReply::Outcome::Incorrect:
+            loginIncorrect();
+            break;
     }
 }
 
@@ -357,13 +300,13 @@ void LoginSection::loginSucceeded(const json& values) {
     MainModel::loading().setText("Loading user data");
     user_->userLogingIn = false;
     MainModel::configs = ConfigsVO(values);
-    MainModel::avatars = avatarsOf(values);
-    MainModel::levels = levelsOf(values);
+    MainModel::avatars = LoginReply::avatarsOf(values);
+    MainModel::levels = LoginReply::levelsOf(values);
     user_->update(values);
     userController_->loadUserComponents();
     if (user_->type == UserController::GUEST) {
-        saveItem(kUsernameGuest, textOf(values, "username"));
-        saveItem(kPasswordGuest, textOf(values, "password"));
+        saveItem(kUsernameGuest, LoginReply::textOf(values, "username"));
+        saveItem(kPasswordGuest, LoginReply::textOf(values, "password"));
         MainModel::notify(text(kGuestText), 1);
     }
 }
