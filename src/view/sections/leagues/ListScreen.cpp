@@ -6,6 +6,7 @@
 #include "events/ZulmoEvent.h"
 #include "framework/Box.h"
 #include "framework/CORE.h"
+#include "framework/CanvasControl.h"
 #include "framework/Colors.h"
 #include "framework/Device.h"
 #include "framework/ILoading.h"
@@ -13,6 +14,7 @@
 #include "framework/TextFieldMobile.h"
 #include "model/MainModel.h"
 #include "model/ReplyValue.h"
+#include "view/components/TopBar.h"
 #include "view/game/Game.h"
 
 namespace {
@@ -21,6 +23,14 @@ const std::string kPlayersText = "ONLINE PLAYERS ";
 const std::string kLoadingText = "Loading list data";
 
 }  // namespace
+
+rt::Ref<CanvasControl> ListScreen::openCanvas(rt::DisplayObjectContainer& screen) {
+    auto canvas = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
+    screen.addChild(canvas);
+    canvas->lock();
+    TopBar(*canvas, "home", TopBar::NONE);
+    return canvas;
+}
 
 PointM ListScreen::listRect(int top) {
     const double width = CORE::stageWidthDef();

@@ -18,7 +18,6 @@
 #include "services/APICall.h"
 #include "touchlist/RankListItemRender.h"
 #include "touchlist/ZulmoList.h"
-#include "view/components/TopBar.h"
 #include "view/sections/leagues/ListScreen.h"
 
 namespace {
@@ -32,10 +31,7 @@ constexpr int kListTop = 81;
 void ListTableSection::onInit() {
     user_ = MainModel::instance().userModel;
     rect_ = ListScreen::listRect(kListTop);
-    canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
-    addChild(canvas_);
-    canvas_->lock();
-    TopBar(*canvas_, "home", TopBar::NONE);
+    canvas_ = ListScreen::openCanvas(*this);
     canvas_->drawSheetP(PointM(0, kTitleTop).centerX(R::labelMyLeague), R::labelMyLeague);
     drawButtons();
     canvas_->unlock();

@@ -15,7 +15,6 @@
 #include "model/UserModel.h"
 #include "services/APICall.h"
 #include "touchlist/ZulmoList.h"
-#include "view/components/TopBar.h"
 #include "view/sections/leagues/LeagueListItemRender.h"
 #include "view/sections/leagues/ListScreen.h"
 
@@ -36,10 +35,7 @@ std::string lowerCase(std::string text) {
 void ListUsersSection::onInit() {
     user_ = MainModel::instance().userModel;
     rect_ = ListScreen::listRect(kListTop);
-    canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
-    addChild(canvas_);
-    canvas_->lock();
-    TopBar(*canvas_, "home", TopBar::NONE);
+    canvas_ = ListScreen::openCanvas(*this);
     canvas_->drawSheetP(PointM(0, kTitleTop).centerX(R::labelFriendsTitle), R::labelFriendsTitle);
     drawButtons();
     canvas_->unlock();

@@ -20,7 +20,6 @@
 #include "services/APICall.h"
 #include "touchlist/RankListItemRender.h"
 #include "touchlist/ZulmoList.h"
-#include "view/components/TopBar.h"
 #include "view/sections/leagues/ListScreen.h"
 
 namespace {
@@ -90,10 +89,7 @@ std::string TopPlayersSection::captionOf(int l) {
 
 void TopPlayersSection::onInit() {
     rect_ = ListScreen::listRect(kListTop);
-    canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
-    addChild(canvas_);
-    canvas_->lock();
-    TopBar(*canvas_, "home", TopBar::NONE);
+    canvas_ = ListScreen::openCanvas(*this);
     drawTabs();
     canvas_->unlock();
     const double titleX = std::trunc((CORE::stageWidthDef() - kTitleWidth) / 2);
