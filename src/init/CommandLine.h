@@ -1,7 +1,7 @@
 #pragma once
 // The executable's arguments: the host's own options (--headless, --size WxH, --package DIR,
-// --run-ms N, --script FILE, --fast-clock, --assume-online) and the launch parameters, every
-// other --NAME=value.
+// --run-ms N, --script FILE, --fast-clock, --assume-online, --time-scale N) and the launch
+// parameters, every other --NAME=value.
 
 #include <optional>
 #include <string>
@@ -23,6 +23,10 @@ struct CommandLine {
     bool fastClock = false;
     /// The network counts as usable whatever the machine's interfaces say (loopback servers).
     bool assumeOnline = false;
+    /// The clock, timers and tweens run this many times faster than the wall clock, to play
+    /// against a development server started with the same --time-scale.
+    int timeScale = 1;
+    static constexpr int kMaxTimeScale = 100;
     LaunchParameters parameters;
     /// Why the arguments cannot be used; empty when they can.
     std::string error;

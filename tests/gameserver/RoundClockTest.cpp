@@ -9,6 +9,7 @@
 #include "GameTestServer.h"
 #include "ManualClock.h"
 #include "RoundClock.h"
+#include "ScaledClock.h"
 
 namespace devserver::test {
 namespace {
@@ -117,6 +118,22 @@ TEST_F(RoundClockTest, AVeryLongJumpReportsOnlyTheLatestRounds) {
     rounds.poll();
     ASSERT_EQ(missed.size(), static_cast<std::size_t>(RoundClock::kMaxMissedRounds));
     EXPECT_EQ(missed.back(), 999);
+}
+
+TEST(ScaledClockTest, RunsTheRoundTimelineNTimesFasterFromWhereItStarted) {
+    ManualClock wall{kStart - 1'000};
+    ScaledClock fast{wall, 20};
+    std::vector<std::string> fired;
+    RoundClock rounds{fast, {[&](const RoundEvent& e) { fired.push_back(describe(e)); }, {}}};
+    EXPECT_EQ(fast.nowMs(), kStart - 1'000);
+    wall.advance(50);  // one real second at 20 times
+    rounds.poll();
+    EXPECT_EQ(fired, (std::vector<std::string>{"-1+120 end", "0+0 start"}));
+    wall.advance(6'000);  // a whole round in six real seconds
+    rounds.poll();
+    EXPECT_EQ(fired.size(), 15u);
+    EXPECT_EQ(fired.back(), "1+0 start");
+    EXPECT_EQ(fast.nowMs(), kStart + 120'000);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ struct GameServerOptions {
     std::string app = "zulmo";
     int bots = 0;
     std::size_t maxConnections = 2000;
+    /// How many times faster than real time the server's clock runs (see ScaledClock).
+    int timeScale = 1;
 };
 
 class GameServer {

@@ -35,10 +35,10 @@ int freeLoopbackPort() {
     return port;
 }
 
-DevServerProcess::DevServerProcess(const std::filesystem::path& folder, int bots) {
+DevServerProcess::DevServerProcess(const std::filesystem::path& folder, int bots, int timeScale) {
     // A port found free may be taken again before the server binds it: then try new ones.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (start(folder, bots)) {
+        if (start(folder, bots, timeScale)) {
             return;
         }
     }
@@ -49,17 +49,17 @@ DevServerProcess::~DevServerProcess() {
     stop();
 }
 
-bool DevServerProcess::start(const std::filesystem::path& folder, int bots) {
+bool DevServerProcess::start(const std::filesystem::path& folder, int bots, int timeScale) {
     httpPort_ = freeLoopbackPort();
     rtmpPort_ = freeLoopbackPort();
     database_ = folder / "server.db";
     std::filesystem::remove(database_);
-    process_ = std::make_unique<Process>(
-        Process::Options{{ZQ_DEVSERVER, "--http", "127.0.0.1:" + std::to_string(httpPort_),
-                          "--rtmp", "127.0.0.1:" + std::to_string(rtmpPort_), "--db",
-                          database_.string(), "--bots", std::to_string(bots)},
-                         {},
-                         folder});
+    process_ = std::make_unique<Process>(Process::Options{
+        {ZQ_DEVSERVER, "--http", "127.0.0.1:" + std::to_string(httpPort_), "--rtmp",
+         "127.0.0.1:" + std::to_string(rtmpPort_), "--db", database_.string(), "--bots",
+         std::to_string(bots), "--time-scale", std::to_string(timeScale)},
+        {},
+        folder});
     return process_->waitForLine("rtmp://", kStartTimeout) && process_->running();
 }
 

@@ -13,7 +13,7 @@
 namespace e2e {
 
 void E2eTest::SetUp() {
-    server_ = std::make_unique<DevServerProcess>(folder_.path(), bots_);
+    server_ = std::make_unique<DevServerProcess>(folder_.path(), bots_, timeScale_);
     package_ = folder_ / "package";
     store_ = folder_ / "store";
     copyPackage(package_, *server_);
@@ -57,7 +57,10 @@ Process& E2eTest::startGame(const std::string& script, const GameOptions& option
     if (options.headless) {
         arguments.push_back("--headless");
     }
-    if (options.headless && options.fastClock) {
+    if (timeScale_ > 1) {
+        arguments.push_back("--time-scale");
+        arguments.push_back(std::to_string(timeScale_));
+    } else if (options.headless && options.fastClock) {
         arguments.push_back("--fast-clock");
     }
     std::vector<std::string> environment = {"ZQ_STORE_DIR=" + store_.string()};

@@ -54,6 +54,9 @@ class E2eTest : public testing::Test {
     test_support::TempDir folder_{"zq-e2e"};
     /// Simulated players the server counts as online; set before SetUp runs.
     int bots_ = 0;
+    /// The server's clock and every game's run this many times faster; set before SetUp runs.
+    /// Games then follow the wall clock (scaled), never the fast clock.
+    int timeScale_ = 1;
     std::unique_ptr<DevServerProcess> server_;
     std::filesystem::path package_;
     std::filesystem::path store_;
