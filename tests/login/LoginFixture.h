@@ -49,6 +49,7 @@
 #include "view/components/NotificationBar.h"
 #include "view/game/Game.h"
 #include "view/sections/login/LoginSection.h"
+#include "view/sections/quiz/QuizSection.h"
 
 namespace login_test {
 
@@ -183,6 +184,8 @@ class LoginFixture : public testing::Test {
         }
         SectionManager::setFlow(SectionFlow::SWIPE);
         CORE::declareSection<LoginSection>(CORE::LEVEL_2, "login");
+        // Every arrival on the sign-in screen ends the quiz screen's game.
+        CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz");
         CORE::gotoSection("login", SectionDirection::NORMAL);
     }
 

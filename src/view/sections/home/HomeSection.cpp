@@ -39,14 +39,6 @@ void raise(const std::string& type, EventData data = {}) {
     CentralEventSystem::singleton().dispatchEvent(event);
 }
 
-// The quiz section ends its hosted mode through destroy() once it hosts game modes.
-template <class Quiz>
-void destroyMode(Quiz& quiz) {
-    if constexpr (requires { quiz.destroy(); }) {
-        quiz.destroy();
-    }
-}
-
 }  // namespace
 
 HomeSection::~HomeSection() {
@@ -136,7 +128,7 @@ void HomeSection::onTransitionIn() {
 
 void HomeSection::endQuizMode() {
     if (auto* quiz = dynamic_cast<QuizSection*>(CORE::getSection("quiz"))) {
-        destroyMode(*quiz);
+        quiz->destroy();
     }
 }
 

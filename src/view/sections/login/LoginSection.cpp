@@ -30,6 +30,7 @@
 #include "runtime/store/EncryptedStore.h"
 #include "services/APICall.h"
 #include "services/Red5Conn.h"
+#include "view/sections/quiz/QuizSection.h"
 
 namespace {
 
@@ -397,7 +398,10 @@ void LoginSection::onUserLoadComplete(ZulmoEvent&) {
 
 void LoginSection::onTransitionIn() {
     user_->userLoggedIn = false;
-    // The quiz section's mode is destroyed here once that screen has its content.
+    // A game still open ends with the sign-out.
+    if (auto* quiz = dynamic_cast<QuizSection*>(CORE::getSection("quiz"))) {
+        quiz->destroy();
+    }
     slideIn();
 }
 

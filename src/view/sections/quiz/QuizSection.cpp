@@ -1,9 +1,57 @@
 #include "view/sections/quiz/QuizSection.h"
 
+#include "framework/CORE.h"
+#include "framework/CanvasControl.h"
+#include "framework/ILoading.h"
+#include "model/MainModel.h"
+#include "view/game/Game.h"
+#include "view/game/GameModes.h"
+#include "view/sections/quiz/GameModeFactory.h"
+
+QuizSection::QuizSection() = default;
+
+QuizSection::~QuizSection() = default;
+
+void QuizSection::onInit() {
+    canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
+    addChild(canvas_);
+}
+
 void QuizSection::onTransitionIn() {
+    initGame();
     slideIn();
 }
 
+void QuizSection::initGame() {
+    MainModel::loading().hide();
+    destroy();
+    mode_ = makeGameMode(Game::currGameType, canvas_);
+    if (mode_) {
+        addChild(mode_);
+    }
+}
+
+void QuizSection::destroy() {
+    if (!mode_) {
+        return;
+    }
+    rt::Ref<GameModes> mode = std::move(mode_);
+    mode->destroy();
+    removeChild(mode.get());
+}
+
 void QuizSection::onTransitionOut() {
+    // Heard after the navigator's own handler: the transition completes, then the scene goes.
+    addEventListener(EVENT_TRANSITION_OUT_COMPLETE, this, &QuizSection::onLeft);
     slideOut();
+}
+
+void QuizSection::onLeft(rt::Event&) {
+    removeEventListener(EVENT_TRANSITION_OUT_COMPLETE, this, &QuizSection::onLeft);
+    // A mode that has not destroyed itself is only detached.
+    if (mode_) {
+        removeChild(mode_.get());
+        mode_ = nullptr;
+    }
+    canvas_->clear();
 }
