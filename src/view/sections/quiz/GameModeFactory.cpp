@@ -1,6 +1,7 @@
 #include "view/sections/quiz/GameModeFactory.h"
 
 #include "framework/CanvasControl.h"
+#include "view/game/Game.h"
 #include "view/game/GameModes.h"
 
 rt::Ref<GameModes> makeGameMode(int type, rt::Ref<CanvasControl> canvas) {
@@ -8,7 +9,7 @@ rt::Ref<GameModes> makeGameMode(int type, rt::Ref<CanvasControl> canvas) {
         case GameModes::PLAY_PASS:
             break;
         case GameModes::PLAY_GAME:
-            break;
+            return rt::make<Game>(std::move(canvas));
         case GameModes::WARM_UP:
             break;
         default:
