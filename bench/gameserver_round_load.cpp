@@ -200,9 +200,15 @@ Figures runRound() {
     pollUntil(
         context,
         [&] {
-            // Each push the first client hears: the questions are answered at their push, the
-            // live ranking read after the fifth answer, the final one after the results.
-            for (const auto& heard = listeners.front()->heard; handled < heard.size(); ++handled) {
+            // Each push once every client heard it (so that the work does not hold up its
+            // spread): the questions are answered at their push, the live ranking read after
+            // the fifth answer, the final one after the results.
+            const auto& heard = listeners.front()->heard;
+            const auto allHeard = [&](std::size_t i) {
+                return std::all_of(listeners.begin(), listeners.end(),
+                                   [i](const auto& l) { return l->heard.size() > i; });
+            };
+            for (; handled < heard.size() && allHeard(handled); ++handled) {
                 const std::string& key = heard[handled].first;
                 if (key == "roundStart 0") {
                     set = api.rounds().questions(roundId);

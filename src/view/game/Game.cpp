@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "controllers/FacebookController.h"
@@ -78,8 +79,6 @@ Game::Game(rt::Ref<CanvasControl> canvas) : GameModes(std::move(canvas)) {
 
 Game::~Game() {
     stopAll();
-    rt::NativeApplication::instance().removeEventListener(rt::Event::ACTIVATE, this,
-                                                          &Game::onActivateAfterExit);
 }
 
 std::optional<int> Game::joinedQuestion(int seconds) {
@@ -387,14 +386,13 @@ void Game::onDeactivate(rt::Event&) {
     }
     rt::Ref<Game> keep(this);
     goExitGame();
-    rt::NativeApplication::instance().addEventListener(rt::Event::ACTIVATE, this,
-                                                       &Game::onActivateAfterExit);
-}
-
-void Game::onActivateAfterExit(rt::Event&) {
-    rt::NativeApplication::instance().removeEventListener(rt::Event::ACTIVATE, this,
-                                                          &Game::onActivateAfterExit);
-    MainModel::notify(MainModel::instance().getText(LEFT_ROUND_TEXT), 0, 3);
+    // The game is gone by the time the player returns: the notice is heard apart from it.
+    rt::NativeApplication& app = rt::NativeApplication::instance();
+    auto token = std::make_shared<rt::ListenerToken>();
+    *token = app.addListener(rt::Event::ACTIVATE, [&app, token](rt::Event&) {
+        app.removeListener(rt::Event::ACTIVATE, *token);
+        MainModel::notify(MainModel::instance().getText(LEFT_ROUND_TEXT), 0, 3);
+    });
 }
 
 void Game::goExitGame() {

@@ -107,7 +107,6 @@ class Game : public GameModes, public IGame {
     void itemSelected(ZulmoEvent& event);
     void onExitGame(ZulmoEvent& event);
     void onDeactivate(rt::Event& event);
-    void onActivateAfterExit(rt::Event& event);
     void goExitGame();
     /// Stops hearing everything and drops every pending timer.
     void stopAll();
