@@ -74,6 +74,7 @@ void CanvasBitmap::createSheetButton(int x, int y, const rt::Rect& upState,
                                      EventData data, bool toogle, int group, bool defaultSelected) {
     createBitmapButton(x, y, cut(upState), cut(downState), std::move(handler), std::move(data),
                        toogle, group, defaultSelected);
+    buttons_[counter_].name = R::nameOf(upState);
 }
 
 void CanvasBitmap::createBitmapButtonP(const PointM& p, rt::Ref<rt::BitmapData> upState,
@@ -263,4 +264,18 @@ void CanvasBitmap::releaseGroupMembers(int group, std::uint32_t pressed) {
         member->isToogled = false;
         bmpdata_->copyPixels(*member->upState, member->upState->rect(), member->position);
     }
+}
+
+std::vector<const CanvasButton*> CanvasBitmap::pressableButtons() const {
+    std::vector<const CanvasButton*> found;
+    for (const auto& [id, button] : buttons_) {
+        const rt::Rect area = button.upRect();
+        const int cx = static_cast<int>(area.x + area.width / 2);
+        const int cy = static_cast<int>(area.y + area.height / 2);
+        const bool inside = cx >= 0 && cy >= 0 && cx < bmpKeys_->width() && cy < bmpKeys_->height();
+        if (inside && !locked(groupOf(id)) && (bmpKeys_->getPixel32(cx, cy)) == id) {
+            found.push_back(&button);
+        }
+    }
+    return found;
 }

@@ -69,6 +69,10 @@ class CanvasBitmap : public rt::Sprite {
     /// whose id is there, else nothing.
     std::optional<CanvasButton> getBtnFromPoint(int x, int y) const;
 
+    /// The buttons a press can reach now, in the order they were made: the group is not
+    /// locked and the button still owns the centre of its press area.
+    std::vector<const CanvasButton*> pressableButtons() const;
+
     /// Called by the canvas only: a press at a point of the layer, and the release.
     void mouseDownHandler(double x, double y);
     void mouseUpHandler();

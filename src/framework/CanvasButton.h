@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "framework/EventData.h"
 #include "runtime/display/BitmapData.h"
@@ -30,6 +31,8 @@ class CanvasButton {
     std::uint32_t id = 0;
     EventData data;
     rt::Point position;
+    /// The sheet region of the up look; empty for a bitmap button.
+    std::string name;
 
     /// The up image's rectangle on the layer.
     rt::Rect upRect() const;

@@ -54,7 +54,8 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
         {"release", ScriptVerb::Release}, {"key", ScriptVerb::Key},
         {"type", ScriptVerb::Type},       {"shot", ScriptVerb::Shot},
         {"section", ScriptVerb::Section}, {"texts", ScriptVerb::Texts},
-        {"await", ScriptVerb::Await},     {"quit", ScriptVerb::Quit},
+        {"buttons", ScriptVerb::Buttons}, {"await", ScriptVerb::Await},
+        {"quit", ScriptVerb::Quit},
     };
     std::vector<std::string> parts = words(line);
     auto verb = verbs.find(parts[0]);
@@ -70,11 +71,19 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
             return "";
         case ScriptVerb::Tap:
         case ScriptVerb::Press:
-        case ScriptVerb::Move:
         case ScriptVerb::Release:
+            if (parts.size() == 2 && parts[1].size() > 1 && parts[1].starts_with('@')) {
+                command.byName = true;
+                command.text = parts[1].substr(1);
+                return "";
+            }
+            [[fallthrough]];
+        case ScriptVerb::Move:
             if (parts.size() != 3 || !parseCoordinate(parts[1], command.x) ||
                 !parseCoordinate(parts[2], command.y)) {
-                return parts[0] + " takes X Y in stage pixels";
+                return parts[0] + (command.verb == ScriptVerb::Move
+                                       ? " takes X Y in stage pixels"
+                                       : " takes X Y in stage pixels or @NAME");
             }
             return "";
         case ScriptVerb::Key: {
@@ -102,6 +111,7 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
             return "";
         case ScriptVerb::Section:
         case ScriptVerb::Texts:
+        case ScriptVerb::Buttons:
         case ScriptVerb::Quit:
             return parts.size() == 1 ? "" : parts[0] + " takes nothing";
     }
@@ -153,6 +163,6 @@ std::optional<Script> Script::load(const std::string& path, std::string& error) 
 
 const char* Script::help() {
     return "Script commands, one a line: wait MS | tap X Y | press X Y | move X Y | release X Y |\n"
-           "  key back|enter|backspace | type TEXT | shot FILE.png | section | texts |\n"
-           "  await SECTION MS | quit\n";
+           "  tap|press|release @NAME | key back|enter|backspace | type TEXT | shot FILE.png |\n"
+           "  section | texts | buttons | await SECTION MS | quit\n";
 }

@@ -17,6 +17,7 @@ enum class ScriptVerb {
     Shot,
     Section,
     Texts,
+    Buttons,
     Await,
     Quit
 };
@@ -31,8 +32,11 @@ struct ScriptCommand {
     double y = 0;
     /// The key code of key.
     unsigned keyCode = 0;
-    /// The text of type, the file of shot, the section path of await.
+    /// The text of type, the file of shot, the section path of await, the button name of
+    /// tap, press and release @NAME.
     std::string text;
+    /// tap, press and release @NAME: the centre of the topmost button of that name.
+    bool byName = false;
 };
 
 struct Script {

@@ -2,6 +2,7 @@
 
 #include "framework/CORE.h"
 #include "framework/DisplayManager.h"
+#include "framework/StageButtons.h"
 #include "framework/UncaughtErrors.h"
 #include "runtime/core/NativeApplication.h"
 #include "runtime/display/TextField.h"
@@ -38,8 +39,8 @@ int ScriptRunner::run(const Script& script) {
             break;
         }
     }
-    if (failed_) {
-        return kCommandFailed;
+    if (failedStatus_ != 0) {
+        return failedStatus_;
     }
     if (!application.exitRequested()) {
         application.exit(0);
@@ -80,12 +81,21 @@ bool ScriptRunner::execute(const ScriptCommand& command) {
                                      probe_.section() + "\" after " + std::to_string(command.ms) +
                                      " ms");
         }
+        case ScriptVerb::Buttons:
+            printButtons();
+            return true;
         case ScriptVerb::Quit:
             return false;
-        default:
+        default: {
+            ScriptCommand aimed = command;
+            if (aimed.byName && !aimAtButton(aimed)) {
+                return fail(command, "no button @" + command.text + " on the stage",
+                            kUnknownButton);
+            }
             // Input runs handlers, whose errors are dropped as in any frame.
-            UncaughtErrors::guard([&] { input(command); });
+            UncaughtErrors::guard([&] { input(aimed); });
             return true;
+        }
     }
 }
 
@@ -136,8 +146,27 @@ void ScriptRunner::printTexts(const rt::DisplayObject& object, const rt::Stage& 
     }
 }
 
-bool ScriptRunner::fail(const ScriptCommand& command, const std::string& problem) {
+void ScriptRunner::printButtons() {
+    for (const StageButton& button : StageButtons::list(target_.stage())) {
+        out_ << "button: " << button.name << " " << static_cast<int>(button.rect.x) << " "
+             << static_cast<int>(button.rect.y) << " " << static_cast<int>(button.rect.width) << " "
+             << static_cast<int>(button.rect.height) << "\n";
+    }
+    out_.flush();
+}
+
+bool ScriptRunner::aimAtButton(ScriptCommand& command) {
+    auto button = StageButtons::find(target_.stage(), command.text);
+    if (!button) {
+        return false;
+    }
+    command.x = button->rect.x + button->rect.width / 2;
+    command.y = button->rect.y + button->rect.height / 2;
+    return true;
+}
+
+bool ScriptRunner::fail(const ScriptCommand& command, const std::string& problem, int status) {
     errors_ << "script line " << command.line << ": " << problem << std::endl;
-    failed_ = true;
+    failedStatus_ = status;
     return false;
 }

@@ -2,7 +2,9 @@
 // Runs a script's commands in order on a target: waits run frames, input goes to the stage
 // in stage pixels, shots save the frame, `section` prints the current section path. The run
 // stops at `quit`, at the end of the script, at a failing command (with its line number) or
-// when the application ends the run itself. `texts` prints what the text fields show.
+// when the application ends the run itself. `texts` prints what the text fields show,
+// `buttons` the canvas buttons a press reaches; tap, press and release @NAME press the topmost
+// button of that name at its centre.
 
 #include <functional>
 #include <ostream>
@@ -26,6 +28,8 @@ class ScriptRunner {
 
     /// The status of a run whose command failed.
     static constexpr int kCommandFailed = 1;
+    /// The status of a run that names a button the stage does not show, as of a bad line.
+    static constexpr int kUnknownButton = 65;
 
     ScriptRunner(ScriptTarget& target, Probe probe, std::ostream& out, std::ostream& errors);
 
@@ -43,11 +47,16 @@ class ScriptRunner {
     void input(const ScriptCommand& command);
     /// Prints the text of every text field that shows on the stage, in drawing order.
     void printTexts(const rt::DisplayObject& object, const rt::Stage& stage);
-    bool fail(const ScriptCommand& command, const std::string& problem);
+    /// Prints one line per pressable canvas button, topmost first.
+    void printButtons();
+    /// Points a tap, press or release @NAME at its button; false when none shows.
+    bool aimAtButton(ScriptCommand& command);
+    bool fail(const ScriptCommand& command, const std::string& problem,
+              int status = kCommandFailed);
 
     ScriptTarget& target_;
     Probe probe_;
     std::ostream& out_;
     std::ostream& errors_;
-    bool failed_ = false;
+    int failedStatus_ = 0;
 };

@@ -73,6 +73,16 @@ const rt::Rect& R::game(const rt::Rect& r) {
     return r;
 }
 
+std::string R::nameOf(const rt::Rect& r) {
+#define ZQ_REGION_NAME(name, x, y, width, height, art) \
+    if (&r == &R::name) {                              \
+        return #name;                                  \
+    }
+    ZQ_SHEET_REGIONS(ZQ_REGION_NAME)
+#undef ZQ_REGION_NAME
+    return "";
+}
+
 void R::resetForTests() {
     chosenSheet() = nullptr;
 }

@@ -31,6 +31,9 @@ class R {
     /// pass-the-device (1), the Purple one in the warm-up (3), else `r` itself.
     static const rt::Rect& game(const rt::Rect& r);
 
+    /// The name of a region of the table, given the table's own rectangle; "" for any other.
+    static std::string nameOf(const rt::Rect& r);
+
     /// Forgets the chosen sheet (tests).
     static void resetForTests();
 };

@@ -1,12 +1,27 @@
 #include "view/sections/quiz/QuizQuestionScores.h"
 
+#include "controllers/RoomController.h"
 #include "framework/CanvasControl.h"
+#include "model/MainModel.h"
 #include "touchlist/ZulmoList.h"
 #include "view/components/BarTimerSimple.h"
+#include "view/sections/quiz/RoundScreenFrame.h"
 
-QuizQuestionScores::QuizQuestionScores(rt::Sprite&, CanvasControl&,
-                                       const std::vector<RankedUserModel>&, int)
-    : bar_(rt::make<BarTimerSimple>(0, 0, 1, 1)) {}
+namespace {
+constexpr int STILL_SECONDS = 1;
+constexpr double SHORTER_BY = 1.5;
+}  // namespace
+
+QuizQuestionScores::QuizQuestionScores(rt::Sprite& parent, CanvasControl& canvas,
+                                       const std::vector<RankedUserModel>& list, int timeout) {
+    const int n = MainModel::ROOM ? MainModel::ROOM->question : 0;
+    canvas.lock();
+    bar_ = round_screen::drawFrame(parent, canvas, "RANKING AFTER TURN " + std::to_string(n),
+                                   "Waiting for the next question...");
+    canvas.unlock();
+    list_ = round_screen::addList(parent, list);
+    bar_->animate(timeout - SHORTER_BY, STILL_SECONDS, TIMEOUT_ID);
+}
 
 QuizQuestionScores::~QuizQuestionScores() = default;
 

@@ -29,7 +29,7 @@ class QuizRoundWaiting : public rt::RefCounted {
     void distroy();
 
     /// The avatar index for a uniform draw `random` in [0, 1) among `count` avatars: any but
-    /// the first; none with fewer than two.
+    /// the first; the only one of a table of one, none of an empty table.
     static std::optional<int> pickAvatar(int count, double random);
 
     rt::Signal<int>& timeOutSignal() const;

@@ -1,0 +1,40 @@
+#include "view/sections/quiz/ChooserLayout.h"
+
+#include "events/ZulmoEvent.h"
+#include "framework/CanvasControl.h"
+#include "framework/Colors.h"
+#include "framework/TextFieldMobile.h"
+#include "init/resources/R.h"
+#include "view/components/TopBar.h"
+#include "view/sections/quiz/LevelGrid.h"
+
+namespace chooser {
+
+int drawTopBar(CanvasControl& canvas) {
+    TopBar(canvas, "", TopBar::NONE, ZulmoEvent(ZulmoEvent::EXIT_GAME));
+    return TopBar::height();
+}
+
+PointM rowRect(int top) {
+    return PointM(0, top).centerXv(ROW_WIDTH).setR(ROW_WIDTH, ROW_HEIGHT);
+}
+
+rt::Ref<rt::TextField> rowNumber(rt::DisplayObjectContainer* parent, const PointM& row,
+                                 const std::string& css, const std::string& text) {
+    auto field = TextFieldMobile::setTextRect(parent, css, text, row);
+    setFieldColor(*field, Colors::green);
+    return field;
+}
+
+void drawSeparator(CanvasControl& canvas, const PointM& row) {
+    canvas.drawSheetP(row.cp().add(0, ROW_HEIGHT), R::barraSeparadoraTopPlayers);
+}
+
+rt::Ref<rt::TextField> questionLine(rt::DisplayObjectContainer* parent, int top,
+                                    const std::string& text) {
+    return TextFieldMobile::setTextRect(
+        parent, "dificulty-question-id", text,
+        PointM(0, top).centerXv(LevelGrid::WIDTH).setR(LevelGrid::WIDTH, LINE_HEIGHT));
+}
+
+}  // namespace chooser

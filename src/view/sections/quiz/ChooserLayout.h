@@ -1,0 +1,39 @@
+#pragma once
+// What the three difficulty choosers share above their level grid: the top bar whose back
+// control leaves the game, the rows of figures with their separators, and the question line.
+
+#include <string>
+
+#include "framework/PointM.h"
+#include "runtime/core/RefCounted.h"
+#include "runtime/display/TextField.h"
+
+class CanvasControl;
+namespace rt {
+class DisplayObjectContainer;
+}
+
+namespace chooser {
+
+/// Design units.
+constexpr int ROW_WIDTH = 287;
+constexpr int ROW_HEIGHT = 22;
+constexpr int ROW_STEP = 27;
+constexpr int FIRST_ROW_GAP = 8;
+constexpr int LINE_HEIGHT = 16;
+constexpr int LINE_GAP = 4;
+
+/// The top bar; its back control raises "EXIT_GAME". Returns the top of the content below it.
+int drawTopBar(CanvasControl& canvas);
+/// A row's rectangle (device units), `top` in design units.
+PointM rowRect(int top);
+/// The figure of a row, right-aligned on it in `css`, initially `text` in green.
+rt::Ref<rt::TextField> rowNumber(rt::DisplayObjectContainer* parent, const PointM& row,
+                                 const std::string& css, const std::string& text);
+/// The separator under a row.
+void drawSeparator(CanvasControl& canvas, const PointM& row);
+/// The question line, centred, at `top` (design units).
+rt::Ref<rt::TextField> questionLine(rt::DisplayObjectContainer* parent, int top,
+                                    const std::string& text);
+
+}  // namespace chooser

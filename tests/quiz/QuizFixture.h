@@ -1,0 +1,283 @@
+#pragma once
+// A started game on a headless screen for the quiz screens: the package's style sheet, fonts,
+// texts, achievements and art, a started model whose network, store and game-server link are
+// fakes, the real quiz section with stand-ins for the screens it leads to, a recording
+// overlay and message bar, a small recording game mode on the quiz canvas, and the clock at 0,
+// stepped by hand.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "controllers/RoomController.h"
+#include "controllers/UserController.h"
+#include "events/ZulmoEvent.h"
+#include "framework/CORE.h"
+#include "framework/CanvasControl.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/Colors.h"
+#include "framework/Device.h"
+#include "framework/ILoading.h"
+#include "framework/INotification.h"
+#include "framework/SectionDirection.h"
+#include "framework/SectionFlow.h"
+#include "framework/StageButtons.h"
+#include "framework/StyleManager.h"
+#include "framework/TivelCore.h"
+#include "init/DataInitializer.h"
+#include "init/resources/R.h"
+#include "model/MainModel.h"
+#include "model/UserModel.h"
+#include "model/Utils.h"
+#include "model/vo/QuestionVO.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/NativeApplication.h"
+#include "runtime/core/Package.h"
+#include "runtime/core/Tween.h"
+#include "runtime/host/HeadlessHost.h"
+#include "runtime/host/HostInfo.h"
+#include "runtime/render/PictureView.h"
+#include "services/Red5Conn.h"
+#include "support/FakeEncryptedStore.h"
+#include "support/FakeHttpClient.h"
+#include "support/FakeReachability.h"
+#include "support/FakeRtmpConnectionFactory.h"
+#include "support/PackageData.h"
+#include "view/game/Game.h"
+#include "view/game/GameModes.h"
+#include "view/game/IGame.h"
+#include "view/sections/quiz/QuizSection.h"
+
+namespace quiz_test {
+
+/// A screen that only slides, standing in for the screens the quiz screen leads to.
+template <int N>
+class Elsewhere : public Section {
+  protected:
+    void onTransitionIn() override { slideIn(); }
+    void onTransitionOut() override { slideOut(); }
+};
+
+/// A game mode that records what its step screens hand it, with the clock's time.
+class FakeGame : public GameModes, public IGame {
+  public:
+    struct Choice {
+        int level;
+        int extraTime;
+        rt::Millis at;
+    };
+    struct Answer {
+        int answerGiven;
+        double answerTime;
+        rt::Millis at;
+    };
+
+    explicit FakeGame(rt::Ref<CanvasControl> canvas) : GameModes(std::move(canvas)) {}
+
+    void questionDificultySet(int level, int extraTime) override {
+        choices.push_back({level, extraTime, rt::Clock::main().now()});
+    }
+    rt::Sprite& sprite() override { return *this; }
+    void answerGiven(QuestionVO& q) override {
+        answers.push_back({q.answerGiven, q.answerTime, rt::Clock::main().now()});
+    }
+
+    std::vector<Choice> choices;
+    std::vector<Answer> answers;
+};
+
+class RecordingLoading : public rt::Sprite, public ILoading {
+  public:
+    ILoading& show(bool, int, bool) override {
+        shown = true;
+        return *this;
+    }
+    void hide() override {
+        shown = false;
+        ++hides;
+    }
+    void setText(const std::string& info, const std::string& sufix) override {
+        text = info + sufix;
+    }
+    void setCallback(int timeout, std::function<void()> callback) override {
+        callbackTick = timeout;
+        this->callback = std::move(callback);
+    }
+    void setTopbar(bool) override {}
+
+    bool shown = false;
+    int hides = 0;
+    std::string text;
+    int callbackTick = 0;
+    std::function<void()> callback;
+};
+
+class RecordingNotification : public rt::Sprite, public INotification {
+  public:
+    struct Notice {
+        std::string message;
+        int status;
+        double seconds;
+    };
+    void notify(const std::string& message, int status, double seconds, double, bool) override {
+        notices.push_back({message, status, seconds});
+    }
+    std::vector<Notice> notices;
+};
+
+class QuizFixture : public testing::Test {
+  protected:
+    void SetUp() override { startOn(320, 480); }
+
+    void TearDown() override {
+        game_ = nullptr;
+        resetAll();
+        host_.reset();
+    }
+
+    /// Starts afresh on a screen `width` by `height` pixels, the player signed in and the quiz
+    /// screen shown with no mode of its own.
+    void startOn(int width, int height, int gameType = GameModes::PLAY_GAME) {
+        game_ = nullptr;
+        resetAll();
+        Game::currGameType = gameType;
+        host_ = std::make_unique<rt::HeadlessHost>(width, height);
+        rt::HostInfo::current() = {"Linux", width, height};
+        Device::detectDevice();
+        CORE::resetForTests(host_->stageRef());
+        rt::HttpClient::setMain(&http);
+        rt::Reachability::setMain(&network);
+        rt::EncryptedStore::setMain(&store);
+        Red5Conn::setConnectionFactory(connections.factory());
+        pugi::xml_document none;
+        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
+                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
+                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
+        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
+        test_support::loadAppFonts();
+        test_support::loadAppTexts();
+        pugi::xml_document achievements;
+        achievements.load_file(rt::Package::path("storage/xml/achievments.xml").c_str());
+        MainModel::instance().achivments =
+            DataInitializer::entries(achievements.document_element(), "achiev");
+        MainModel::instance().init();
+        loading = rt::make<RecordingLoading>();
+        CORE::addObjectToLevel(loading, CORE::LEVEL_4, "loading");
+        notification = rt::make<RecordingNotification>();
+        CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
+        SectionManager::setFlow(SectionFlow::SWIPE);
+        CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz");
+        CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "home");
+        CORE::declareSection<Elsewhere<1>>(CORE::LEVEL_2, "login");
+        signIn();
+        CORE::gotoSection("quiz", SectionDirection::NORMAL);
+        step(600);
+        start_ = rt::Clock::main().now();
+    }
+
+    /// A recording mode hosted above the quiz canvas, as the section hosts its modes.
+    FakeGame& game() {
+        if (!game_) {
+            game_ = rt::make<FakeGame>(rt::Ref<CanvasControl>(quiz().canvas()));
+            quiz().addChild(game_);
+        }
+        return *game_;
+    }
+
+    void step(rt::Millis ms) { host_->step(ms); }
+    /// Steps to `ms` after the quiz screen arrived.
+    void stepTo(rt::Millis ms) { step(start_ + ms - rt::Clock::main().now()); }
+    /// The time the quiz screen arrived: the tests' 0.
+    rt::Millis start() const { return start_; }
+
+    /// Keeps the payload of every later bus event of `type`.
+    std::vector<EventData>& record(const std::string& type) {
+        auto kept = std::make_shared<std::vector<EventData>>();
+        recorded_.push_back(kept);
+        CentralEventSystem::singleton().addListener(type, [kept](rt::Event& event) {
+            kept->push_back(dynamic_cast<const ItemEvent&>(event).data);
+        });
+        return *kept;
+    }
+
+    /// Presses and releases the topmost button of region `name`; false when none shows.
+    bool tap(const std::string& name) {
+        auto button = StageButtons::find(stage(), name);
+        if (!button) {
+            return false;
+        }
+        const double x = button->rect.x + button->rect.width / 2;
+        const double y = button->rect.y + button->rect.height / 2;
+        host_->press(x, y);
+        host_->release(x, y);
+        return true;
+    }
+
+    static QuestionVO question(int id = 7, int level = 6, int correct = 2) {
+        return QuestionVO(nlohmann::json{{"id", id},
+                                         {"question", "Who won the 1998 World Cup?"},
+                                         {"answer0", "Brazil"},
+                                         {"answer1", "Italy"},
+                                         {"answer2", "France"},
+                                         {"answer3", "Germany"},
+                                         {"level", level},
+                                         {"correct_answer", correct}});
+    }
+
+    rt::Stage& stage() { return host_->stage(); }
+    rt::HeadlessHost& host() { return *host_; }
+    QuizSection& quiz() { return *CORE::getSection<QuizSection>(); }
+    UserModel& user() { return *MainModel::instance().userModel; }
+
+    rt::FakeHttpClient http;
+    rt::FakeReachability network{true};
+    rt::FakeEncryptedStore store;
+    rt::FakeRtmpConnectionFactory connections;
+    rt::Ref<RecordingLoading> loading;
+    rt::Ref<RecordingNotification> notification;
+
+  private:
+    static void resetAll() {
+        CORE::resetForTests();
+        MainModel::resetForTests();
+        Utils::resetForTests();
+        CentralEventSystem::resetForTests();
+        StyleManager::resetForTests();
+        TivelCore::resetForTests();
+        R::resetForTests();
+        Device::resetForTests();
+        Red5Conn::setConnectionFactory({});
+        rt::PictureView::setLoader({});
+        rt::EncryptedStore::setMain(nullptr);
+        rt::Reachability::setMain(nullptr);
+        rt::HttpClient::setMain(nullptr);
+        rt::NativeApplication::instance().reset();
+        rt::Tweener::main().reset();
+        rt::Clock::main().reset();
+        rt::Package::setRoot(ZQ_PACKAGE_DIR);
+        Game::currGameType = 2;
+        Game::onlinePlayers = 0;
+    }
+
+    void signIn() {
+        UserModel& player = user();
+        player.id = 77;
+        player.name = "Ana Sousa";
+        player.score = 4520;
+        player.jokers = 3;
+        player.type = UserController::GUEST;
+        player.userLoggedIn = true;
+        player.userLogingIn = false;
+    }
+
+    std::unique_ptr<rt::HeadlessHost> host_;
+    rt::Ref<FakeGame> game_;
+    rt::Millis start_ = 0;
+    std::vector<std::shared_ptr<std::vector<EventData>>> recorded_;
+};
+
+}  // namespace quiz_test
