@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controllers/RoomController.h"
+#include "framework/StageButtons.h"
 #include "home/HomeFixture.h"
 #include "runtime/net/RtmpStatus.h"
 #include "view/components/Loading.h"
@@ -136,6 +137,19 @@ class GameFixture : public home_test::HomeFixture {
         timeReply(30'000);
         push("roundStart", {kRound});
         reply("getRoundQuestions", roundQuestions());
+    }
+
+    /// Presses and releases the topmost canvas button of region `name`; false when none shows.
+    bool tap(const std::string& name) {
+        auto button = StageButtons::find(stage(), name);
+        if (!button) {
+            return false;
+        }
+        const double x = button->rect.x + button->rect.width / 2;
+        const double y = button->rect.y + button->rect.height / 2;
+        host().press(x, y);
+        host().release(x, y);
+        return true;
     }
 
     RoomController& room() { return *MainModel::ROOM; }

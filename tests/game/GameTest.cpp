@@ -10,6 +10,8 @@
 #include "view/game/IDifficulty.h"
 #include "view/sections/quiz/QuizCountDown.h"
 #include "view/sections/quiz/QuizQuestion.h"
+#include "view/sections/quiz/QuizQuestionScores.h"
+#include "view/sections/quiz/QuizRoundWaiting.h"
 
 namespace game_test {
 namespace {
@@ -219,6 +221,58 @@ TEST_F(GameTest, APressAfterTwoAndAHalfSecondsPutsTheRankingTenSecondsLater) {
     EXPECT_EQ(room().question, 2);
     ASSERT_EQ(sentWith("getRoundPoints").size(), 1u);
     EXPECT_EQ(sentWith("getRoundPoints")[0].field("id_round"), std::to_string(kRound));
+}
+
+TEST_F(GameTest, OnTheRealScreensAPressAtTwoAndAHalfSecondsGivesTheRankingBarFiveAndAHalf) {
+    enter();
+    step(600);
+    startRound(*game);
+    step(2500);
+    ASSERT_TRUE(tap("btLevel4Up"));
+    EXPECT_EQ(game->extraTime(), 4);
+    ASSERT_TRUE(game->quizQuestion);
+    EXPECT_EQ(game->quizQuestion->question()->level, 4);
+    step(10'000);
+    reply("getRoundRanking", rankingRows({5, 77}));
+    ASSERT_TRUE(game->quizTempScores);
+    int timedOut = 0;
+    game->quizTempScores->timeOutSignal().add([&](int id) { timedOut = id; });
+    step(1000 + 5499);
+    EXPECT_EQ(timedOut, 0);
+    step(1);
+    EXPECT_EQ(timedOut, QuizQuestionScores::TIMEOUT_ID);
+}
+
+TEST_F(GameTest, OnTheRealScreensNoPressAndNoAnswerStillSaveAnAnswerAndTheFinalTimerComes14SLater) {
+    enter();
+    step(600);
+    startRound(*game);
+    for (int n = 1; n < Game::QUESTIONS; ++n) {
+        step(20'000);
+        reply("saveAnswer", {{"saved", 1}});
+    }
+    const auto saved = sentWith("saveAnswer");
+    ASSERT_EQ(saved.size(), 4u) << "one saved answer a question, answered or not";
+    EXPECT_EQ(saved[0].field("level"), "3");
+    EXPECT_EQ(saved[0].field("id_question"), "301");
+    EXPECT_EQ(saved[3].field("id_question"), "304");
+    EXPECT_EQ(saved[0].field("is_correct"), "0");
+    EXPECT_EQ(room().question, 5);
+    step(6000);  // no press: level 3 with nothing left
+    EXPECT_EQ(game->extraTime(), 0);
+    ASSERT_TRUE(game->quizQuestion);
+    EXPECT_EQ(game->quizQuestion->question()->id, 305);
+    step(10'000);
+    ASSERT_TRUE(game->quizTempWait);
+    int timedOut = 0;
+    game->quizTempWait->timeOutSignal().add([&](int id) { timedOut = id; });
+    step(1000 + 2500);
+    EXPECT_EQ(timedOut, QuizRoundWaiting::TIMEOUT_ID) << "the waiting bar: 1 s, then 2.5 s";
+    step(14'000 - 3500 - 1);
+    EXPECT_TRUE(noticeTexts().empty());
+    step(1);
+    EXPECT_EQ(noticeTexts(),
+              (std::vector<std::string>{"There are some issues with server connection!"}));
 }
 
 TEST_F(GameTest, ARankingReplyAfterTheNextChooserOpenedIsNotShown) {
