@@ -27,8 +27,16 @@ TEST_F(QuizSectionTest, TheCanvasIsTheStageInDeviceUnitsAndStaysForTheRun) {
     EXPECT_EQ(quiz().canvas(), canvas);
 }
 
+TEST_F(QuizSectionTest, TheOnlineModeIsHostedForMode2) {
+    Game::currGameType = GameModes::PLAY_GAME;
+    quiz().initGame();
+    EXPECT_NE(dynamic_cast<Game*>(quiz().mode()), nullptr);
+    quiz().destroy();
+    EXPECT_EQ(quiz().mode(), nullptr);
+}
+
 TEST_F(QuizSectionTest, AModeWithoutAClassIsNotHostedAndTheBackKeyStillReturnsHome) {
-    for (int type : {GameModes::PLAY_PASS, GameModes::PLAY_GAME, GameModes::WARM_UP}) {
+    for (int type : {GameModes::PLAY_PASS, GameModes::WARM_UP}) {
         Game::currGameType = type;
         quiz().initGame();
         EXPECT_EQ(quiz().mode(), nullptr);
