@@ -120,18 +120,20 @@ TEST_F(RoundClockTest, AVeryLongJumpReportsOnlyTheLatestRounds) {
     EXPECT_EQ(missed.back(), 999);
 }
 
-TEST(ScaledClockTest, RunsTheRoundTimelineNTimesFasterFromWhereItStarted) {
-    ManualClock wall{kStart - 1'000};
+TEST(ScaledClockTest, StartsARoundAtOnceAndRunsTheTimelineNTimesFaster) {
+    ManualClock wall{kStart - 30'000};
     ScaledClock fast{wall, 20};
+    EXPECT_EQ(fast.nowMs(), kStart) << "the round after the present one, straight away";
     std::vector<std::string> fired;
     RoundClock rounds{fast, {[&](const RoundEvent& e) { fired.push_back(describe(e)); }, {}}};
-    EXPECT_EQ(fast.nowMs(), kStart - 1'000);
-    wall.advance(50);  // one real second at 20 times
     rounds.poll();
-    EXPECT_EQ(fired, (std::vector<std::string>{"-1+120 end", "0+0 start"}));
-    wall.advance(6'000);  // a whole round in six real seconds
+    EXPECT_EQ(fired, (std::vector<std::string>{"0+0 start"}));
+    wall.advance(500);  // ten seconds of the round in half a real second
     rounds.poll();
-    EXPECT_EQ(fired.size(), 15u);
+    EXPECT_EQ(fired.back(), "0+10 question 1");
+    wall.advance(5'500);  // the rest of the round
+    rounds.poll();
+    EXPECT_EQ(fired.size(), 14u);
     EXPECT_EQ(fired.back(), "1+0 start");
     EXPECT_EQ(fast.nowMs(), kStart + 120'000);
 }

@@ -58,7 +58,8 @@ constexpr const char* kUsage =
     "  --questions  the question bank (default data/questions.json next to the program)\n"
     "  --bots       simulated players in the round room, 0 to 50 (default 0)\n"
     "  --time-scale the server's clock runs N times faster, 1 to 100 (default 1): a round takes\n"
-    "               120 / N seconds; for tests, with the client's --time-scale N\n";
+    "               120 / N seconds, the first starting as the server starts; for tests, with\n"
+    "               the client's --time-scale N\n";
 
 std::optional<int> parseNumber(const std::string& text, int min, int max) {
     try {
@@ -141,7 +142,9 @@ int serve(const Options& options) {
     devserver::Database db(options.db);
     devserver::prepareSchema(db);
     devserver::SystemClock wallClock;
-    devserver::ScaledClock clock(wallClock, options.timeScale);
+    devserver::ScaledClock scaledClock(wallClock, options.timeScale);
+    const devserver::Clock& clock =
+        options.timeScale > 1 ? static_cast<const devserver::Clock&>(scaledClock) : wallClock;
     devserver::Api api(db, bank, clock, devserver::PasswordCost::interactive());
 
     asio::io_context rtmpContext;

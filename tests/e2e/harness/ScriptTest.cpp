@@ -35,6 +35,11 @@ TEST(Script, ReadsEveryCommand) {
     ScriptCommand await = only("await home 8000");
     EXPECT_EQ(await.text, "home");
     EXPECT_EQ(await.ms, 8000);
+    EXPECT_FALSE(await.byName);
+    ScriptCommand awaitButton = only("await @btLevel4Up 30000");
+    EXPECT_TRUE(awaitButton.byName);
+    EXPECT_EQ(awaitButton.text, "btLevel4Up");
+    EXPECT_EQ(awaitButton.ms, 30000);
     EXPECT_EQ(only("quit").verb, ScriptVerb::Quit);
 }
 
@@ -58,15 +63,16 @@ TEST(Script, RefusesAMalformedLineWithItsNumber) {
              {"wait 1\nwait", "line 2: wait takes a number of milliseconds"},
              {"wait -5", "line 1: wait takes a number of milliseconds"},
              {"wait 10ms", "line 1: wait takes a number of milliseconds"},
-             {"\n\ntap 1", "line 3: tap takes X Y in stage pixels"},
+             {"\n\ntap 1", "line 3: tap takes X Y in stage pixels or @NAME"},
              {"move 1 two", "line 1: move takes X Y in stage pixels"},
-             {"press 1 2 3", "line 1: press takes X Y in stage pixels"},
-             {"release nan 1", "line 1: release takes X Y in stage pixels"},
+             {"press 1 2 3", "line 1: press takes X Y in stage pixels or @NAME"},
+             {"release nan 1", "line 1: release takes X Y in stage pixels or @NAME"},
              {"key home", "line 1: key takes back, enter or backspace"},
              {"type", "line 1: type takes the text to type"},
              {"shot home.jpg", "line 1: shot takes one FILE.png"},
              {"shot a b.png", "line 1: shot takes one FILE.png"},
-             {"await home", "line 1: await takes a section path and a number of milliseconds"},
+             {"await home",
+              "line 1: await takes a section path or @NAME and a number of milliseconds"},
              {"section now", "line 1: section takes nothing"},
              {"quit 0", "line 1: quit takes nothing"},
              {"WAIT 10", "line 1: unknown command \"WAIT\""},
