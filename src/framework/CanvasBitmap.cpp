@@ -273,7 +273,14 @@ std::vector<const CanvasButton*> CanvasBitmap::pressableButtons() const {
         const int cx = static_cast<int>(area.x + area.width / 2);
         const int cy = static_cast<int>(area.y + area.height / 2);
         const bool inside = cx >= 0 && cy >= 0 && cx < bmpKeys_->width() && cy < bmpKeys_->height();
-        if (inside && !locked(groupOf(id)) && (bmpKeys_->getPixel32(cx, cy)) == id) {
+        if (!inside || locked(groupOf(id))) {
+            continue;
+        }
+        // A named look under a nameless press area laid over it (a header's back control)
+        // is reached through that area.
+        const std::uint32_t owner = bmpKeys_->getPixel32(cx, cy);
+        const CanvasButton* over = registered(owner);
+        if (owner == id || (over && over->name.empty() && !button.name.empty())) {
             found.push_back(&button);
         }
     }

@@ -70,7 +70,8 @@ class CanvasBitmap : public rt::Sprite {
     std::optional<CanvasButton> getBtnFromPoint(int x, int y) const;
 
     /// The buttons a press can reach now, in the order they were made: the group is not
-    /// locked and the button still owns the centre of its press area.
+    /// locked and the centre of the press area is still the button's own, or a nameless press
+    /// area's laid over a named look.
     std::vector<const CanvasButton*> pressableButtons() const;
 
     /// Called by the canvas only: a press at a point of the layer, and the release.

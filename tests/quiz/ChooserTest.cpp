@@ -193,7 +193,7 @@ TEST_P(PlayPassLabelTest, TheLabelShowsOnlyWithFewerThanFourPlayers) {
     // The player whose turn it is, in green; the others in the style's own colour.
     EXPECT_EQ(colorOf(*chooser->rowFields()[2]), Colors::green);
     EXPECT_EQ(colorOf(*chooser->rowFields()[3]), Colors::green);
-    EXPECT_NE(colorOf(*chooser->rowFields()[0]), Colors::green);
+    EXPECT_EQ(colorOf(*chooser->rowFields()[0]), Colors::darkBlue);
     ASSERT_TRUE(tap("btLevel6Up"));
     ASSERT_EQ(game().choices.size(), 1u);
     EXPECT_EQ(game().choices[0].level, 6);

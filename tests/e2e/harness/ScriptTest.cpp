@@ -41,6 +41,13 @@ TEST(Script, ReadsEveryCommand) {
     EXPECT_EQ(awaitButton.text, "btLevel4Up");
     EXPECT_EQ(awaitButton.ms, 30000);
     EXPECT_EQ(only("quit").verb, ScriptVerb::Quit);
+    EXPECT_EQ(only("buttons").verb, ScriptVerb::Buttons);
+    for (const char* line : {"tap @btLevel3Up", "press @btLevel3Up", "release @btLevel3Up"}) {
+        ScriptCommand named = only(line);
+        EXPECT_TRUE(named.byName) << line;
+        EXPECT_EQ(named.text, "btLevel3Up") << line;
+    }
+    EXPECT_FALSE(only("tap 1 2").byName);
 }
 
 TEST(Script, SkipsBlankAndCommentLinesButCountsThem) {
@@ -74,6 +81,10 @@ TEST(Script, RefusesAMalformedLineWithItsNumber) {
              {"await home",
               "line 1: await takes a section path or @NAME and a number of milliseconds"},
              {"section now", "line 1: section takes nothing"},
+             {"tap @", "line 1: tap takes X Y in stage pixels"},
+             {"move @btBack", "line 1: move takes X Y in stage pixels"},
+             {"tap @btBack 2", "line 1: tap takes X Y in stage pixels"},
+             {"buttons all", "line 1: buttons takes nothing"},
              {"quit 0", "line 1: quit takes nothing"},
              {"WAIT 10", "line 1: unknown command \"WAIT\""},
          }) {

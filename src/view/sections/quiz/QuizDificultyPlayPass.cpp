@@ -33,10 +33,10 @@ QuizDificultyPlayPass::QuizDificultyPlayPass(IGame& game, CanvasControl& canvas,
                                                  std::to_string(place++) + ". " + player.name,
                                                  row.cp().setR(PLACE_WIDTH, chooser::ROW_HEIGHT));
         auto score = TextFieldMobile::setTextRect(parent, "dificulty-line-n", player.pscore(), row);
-        if (player.playing) {
-            setFieldColor(*name, Colors::green);
-            setFieldColor(*score, Colors::green);
-        }
+        // The player whose turn it is in green, the others in ink.
+        const unsigned color = player.playing ? Colors::green : Colors::darkBlue;
+        setFieldColor(*name, color);
+        setFieldColor(*score, color);
         rows_.push_back(name);
         rows_.push_back(score);
         chooser::drawSeparator(canvas, row);

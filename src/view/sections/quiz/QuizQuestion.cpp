@@ -30,8 +30,8 @@ namespace {
 constexpr int PANEL_TOP = 6;
 constexpr int PANEL_PADDING = 12;
 constexpr int PANEL_LINE = 16;
-constexpr int LEVEL_TOP = 24;
-constexpr int QUESTION_TOP = 42;
+constexpr int LEVEL_TOP = 31;
+constexpr int QUESTION_TOP = 48;
 constexpr int GAP = 6;
 constexpr int ANSWER_GAP = 4;
 constexpr int ANSWER_PADDING = 14;

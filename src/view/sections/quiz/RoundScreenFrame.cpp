@@ -45,7 +45,7 @@ rt::Ref<BarTimerSimple> drawFrame(rt::Sprite& parent, CanvasControl& canvas,
                                           barWidth * f, BAR_HEIGHT * f);
     parent.addChild(timer);
     TextFieldMobile::setTextRect(&parent, "waiting-results", waiting,
-                                 PointM(0, stageHeight - BAR_BOTTOM - LABEL_GAP - LABEL_HEIGHT)
+                                 PointM(0, stageHeight - BAR_BOTTOM - LABEL_GAP - LABEL_HEIGHT / 2)
                                      .centerXv(TITLE_WIDTH)
                                      .setR(TITLE_WIDTH, LABEL_HEIGHT));
     return timer;

@@ -28,6 +28,7 @@ constexpr int LIST_HEIGHT = 310;
 constexpr int STRIP_HEIGHT = 22;
 constexpr int BAR_BOTTOM = 40;
 constexpr int BAR_HEIGHT = 3;
+/// The waiting label's middle stands this far above the bar, clear of the list.
 constexpr int LABEL_GAP = 20;
 constexpr int LABEL_HEIGHT = 30;
 
