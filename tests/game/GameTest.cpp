@@ -275,6 +275,21 @@ TEST_F(GameTest, OnTheRealScreensNoPressAndNoAnswerStillSaveAnAnswerAndTheFinalT
               (std::vector<std::string>{"There are some issues with server connection!"}));
 }
 
+TEST_F(GameTest, ARoundStartDropsTheStepsOfAPreviousRoundThatALateReplyShifted) {
+    enter();
+    timeReply(30'000);
+    push("roundStart", {kRound});
+    step(25'000);  // the questions come 25 s late: the fifth step falls after the next push
+    reply("getRoundQuestions", roundQuestions());
+    step(95'000);
+    ASSERT_EQ(room().question, 5);
+    push("roundStart", {kRound + 1});
+    const std::size_t points = sentWith("getRoundPoints").size();
+    step(6000);
+    EXPECT_EQ(room().question, 1);
+    EXPECT_EQ(sentWith("getRoundPoints").size(), points);
+}
+
 TEST_F(GameTest, ARankingReplyAfterTheNextChooserOpenedIsNotShown) {
     enter();
     startRound(*game);

@@ -159,6 +159,11 @@ void Game::roundStart(std::optional<int> round) {
         quizTempWait = nullptr;
     }
     finalRoundTimer_.cancel();
+    // A step of the previous round still pending (a late questions reply shifted it) would
+    // move the new round's question number.
+    roundStartTimer_.cancel();
+    newQuestionTimer_.cancel();
+    rankingStep_.cancel();
     roundResultsArrived_ = false;
     player().usedJoker = false;
     roundResultSignal_.disconnect();
