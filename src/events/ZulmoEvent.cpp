@@ -14,6 +14,9 @@ struct ToJson {
     nlohmann::json operator()(const std::shared_ptr<RankedUserModel>&) const {
         return nlohmann::json::object();
     }
+    nlohmann::json operator()(const std::shared_ptr<nlohmann::json>& value) const {
+        return value ? *value : nlohmann::json();
+    }
     nlohmann::json operator()(const StatusId& value) const {
         return {{"status", value.status}, {"id", value.id}};
     }
@@ -25,7 +28,9 @@ ZulmoEvent::ZulmoEvent(std::string type, EventData data, bool bubbles, bool canc
     : ItemEvent(std::move(type), std::move(data), bubbles, cancellable) {}
 
 std::unique_ptr<rt::Event> ZulmoEvent::clone() const {
-    return std::make_unique<ZulmoEvent>(type(), data);
+    auto copy = std::make_unique<ZulmoEvent>(type(), data);
+    copy->action = action;
+    return copy;
 }
 
 const nlohmann::json& ZulmoEvent::payload(nlohmann::json& scratch) const {

@@ -21,6 +21,10 @@ class ZulmoEvent : public ItemEvent {
     /// Whether a truthy `code` member is above 0; true without one.
     bool SUCCESS() const;
 
+    /// The API action this event answers; empty for events that are no reply. Screens that
+    /// share a reply type tell their own reply by it.
+    std::string action;
+
     // Event types; each value equals its name.
     static inline const std::string MENU_SWIPE = "MENU_SWIPE";
     static inline const std::string MENU_CLICK = "MENU_CLICK";

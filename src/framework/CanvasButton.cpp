@@ -45,6 +45,7 @@ bool CanvasButton::truthy(const EventData& data) {
         bool operator()(const nlohmann::json& v) const { return ReplyValue::truthy(v); }
         bool operator()(const std::shared_ptr<RankedUserModel>& v) const { return v != nullptr; }
         bool operator()(const StatusId&) const { return true; }
+        bool operator()(const std::shared_ptr<nlohmann::json>& v) const { return v != nullptr; }
     };
     return std::visit(Test{}, data);
 }

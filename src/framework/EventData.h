@@ -1,6 +1,6 @@
 #pragma once
-// The payload of a bus event: nothing, a number, a text, a decoded JSON reply, a ranking row
-// or a {status, id} pair.
+// The payload of a bus event: nothing, a number, a text, a decoded JSON reply, a ranking row,
+// a shared record that rows change in place, or a {status, id} pair.
 
 #include <memory>
 #include <string>
@@ -16,5 +16,6 @@ struct StatusId {
     bool operator==(const StatusId&) const = default;
 };
 
-using EventData = std::variant<std::monostate, int, double, std::string, nlohmann::json,
-                               std::shared_ptr<RankedUserModel>, StatusId>;
+using EventData =
+    std::variant<std::monostate, int, double, std::string, nlohmann::json,
+                 std::shared_ptr<RankedUserModel>, StatusId, std::shared_ptr<nlohmann::json>>;

@@ -50,12 +50,7 @@ void copyProperties(rt::TextField& field, const TextFieldProperties& p) {
     // Set once, before the text: a field that never auto-sizes keeps a new field's size.
     field.setAutoSize(autoSizeFrom(p.autoSize.value_or("left")));
     if (p.text) {
-        // The upper-case field's setText is its own.
-        if (auto* upper = dynamic_cast<UpperCaseTextField*>(&field)) {
-            upper->setText(*p.text);
-        } else {
-            field.setText(*p.text);
-        }
+        field.setText(*p.text);
     }
 }
 }  // namespace

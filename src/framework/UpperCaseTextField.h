@@ -7,8 +7,9 @@
 
 class UpperCaseTextField : public rt::TextField {
   public:
-    /// Sets the text in capitals.
-    void setText(std::string utf8);
-
     static std::string toUpper(const std::string& utf8);
+
+  protected:
+    /// Whatever sets the text, through any handle, stores it in capitals.
+    std::string storedText(std::string utf8) const override { return toUpper(utf8); }
 };

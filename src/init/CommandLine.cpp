@@ -79,6 +79,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
             line.fastClock = true;
         } else if (name == "assume-online" && !inlineValue) {
             line.assumeOnline = true;
+        } else if (name == "trace" && !inlineValue) {
+            line.trace = true;
+        } else if (name == "help" && !inlineValue) {
+            line.help = true;
         } else if (name == "script") {
             if (hostValue()) {
                 line.scriptPath = value;
@@ -119,9 +123,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
 const char* CommandLine::usage() {
     return "Usage: zulmo-quiz [--headless [--run-ms N | --fast-clock]] [--size WxH] [--package "
            "DIR]\n"
-           "                  [--script FILE] [--assume-online] [--time-scale N] [--NAME=value "
-           "...]\n"
+           "                  [--script FILE] [--assume-online] [--time-scale N] [--trace]\n"
+           "                  [--NAME=value ...]\n"
+           "       zulmo-quiz --help\n"
            "--time-scale N runs the clock N times faster (with a development server started with\n"
            "the same --time-scale).\n"
+           "--trace writes the game's console trace lines.\n"
            "The store folder is $ZQ_STORE_DIR when set.\n";
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The executable's arguments: the host's own options (--headless, --size WxH, --package DIR,
-// --run-ms N, --script FILE, --fast-clock, --assume-online, --time-scale N) and the launch
-// parameters, every other --NAME=value.
+// --run-ms N, --script FILE, --fast-clock, --assume-online, --time-scale N, --trace, --help)
+// and the launch parameters, every other --NAME=value.
 
 #include <optional>
 #include <string>
@@ -27,6 +27,10 @@ struct CommandLine {
     /// against a development server started with the same --time-scale.
     int timeScale = 1;
     static constexpr int kMaxTimeScale = 100;
+    /// The game's console trace lines are written.
+    bool trace = false;
+    /// Only the usage is asked for.
+    bool help = false;
     LaunchParameters parameters;
     /// Why the arguments cannot be used; empty when they can.
     std::string error;

@@ -55,7 +55,7 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
         {"type", ScriptVerb::Type},       {"shot", ScriptVerb::Shot},
         {"section", ScriptVerb::Section}, {"texts", ScriptVerb::Texts},
         {"buttons", ScriptVerb::Buttons}, {"await", ScriptVerb::Await},
-        {"quit", ScriptVerb::Quit},
+        {"goto", ScriptVerb::Goto},       {"quit", ScriptVerb::Quit},
     };
     std::vector<std::string> parts = words(line);
     auto verb = verbs.find(parts[0]);
@@ -107,6 +107,12 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
             }
             command.byName = parts[1].size() > 1 && parts[1].starts_with('@');
             command.text = command.byName ? parts[1].substr(1) : parts[1];
+            return "";
+        case ScriptVerb::Goto:
+            if (parts.size() != 2) {
+                return "goto takes a section path";
+            }
+            command.text = parts[1];
             return "";
         case ScriptVerb::Section:
         case ScriptVerb::Texts:
@@ -163,5 +169,6 @@ std::optional<Script> Script::load(const std::string& path, std::string& error) 
 const char* Script::help() {
     return "Script commands, one a line: wait MS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  tap|press|release @NAME | key back|enter|backspace | type TEXT | shot FILE.png |\n"
-           "  section | texts | buttons | await SECTION MS | await @NAME MS | quit\n";
+           "  section | texts | buttons | await SECTION MS | await @NAME MS | goto SECTION |\n"
+           "  quit\n";
 }

@@ -19,6 +19,7 @@ enum class ScriptVerb {
     Texts,
     Buttons,
     Await,
+    Goto,
     Quit
 };
 
@@ -32,8 +33,8 @@ struct ScriptCommand {
     double y = 0;
     /// The key code of key.
     unsigned keyCode = 0;
-    /// The text of type, the file of shot, the section path of await, the button name of
-    /// tap, press and release @NAME.
+    /// The text of type, the file of shot, the section path of await and goto, the button name
+    /// of tap, press and release @NAME.
     std::string text;
     /// tap, press and release @NAME: the centre of the topmost button of that name.
     bool byName = false;

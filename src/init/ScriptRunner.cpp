@@ -1,9 +1,13 @@
 #include "init/ScriptRunner.h"
 
+#include <stdexcept>
+
 #include "framework/CORE.h"
 #include "framework/DisplayManager.h"
+#include "framework/SectionDirection.h"
 #include "framework/StageButtons.h"
 #include "framework/UncaughtErrors.h"
+#include "model/SectionNavigator.h"
 #include "runtime/core/NativeApplication.h"
 #include "runtime/display/TextField.h"
 
@@ -25,7 +29,19 @@ std::string oneLine(const std::string& text) {
 ScriptRunner::Probe ScriptRunner::Probe::game() {
     // Until the start-up has made the display levels there is no navigator to ask.
     return {[] { return DisplayManager::exists() ? CORE::getCurrentSectionPath() : ""; },
-            [] { return DisplayManager::exists() && !DisplayManager::instance().blocking(); }};
+            [] { return DisplayManager::exists() && !DisplayManager::instance().blocking(); },
+            [](const std::string& path) {
+                if (!DisplayManager::exists()) {
+                    return false;
+                }
+                try {
+                    CORE::getSection(path);
+                } catch (const std::invalid_argument&) {
+                    return false;
+                }
+                SectionNavigator::main().gotoSection(path, SectionDirection::LEFT);
+                return true;
+            }};
 }
 
 ScriptRunner::ScriptRunner(ScriptTarget& target, Probe probe, std::ostream& out,
@@ -83,6 +99,13 @@ bool ScriptRunner::execute(const ScriptCommand& command) {
                    fail(command, "await " + command.text + ": the section is still \"" +
                                      probe_.section() + "\" after " + std::to_string(command.ms) +
                                      " ms");
+        }
+        case ScriptVerb::Goto: {
+            bool known = false;
+            // The screen's build runs here, whose errors are dropped as in any frame.
+            UncaughtErrors::guard(
+                [&] { known = probe_.navigate && probe_.navigate(command.text); });
+            return known || fail(command, "goto " + command.text + ": no such section");
         }
         case ScriptVerb::Buttons:
             printButtons();

@@ -4,7 +4,7 @@
 // stops at `quit`, at the end of the script, at a failing command (with its line number) or
 // when the application ends the run itself. `texts` prints what the text fields show,
 // `buttons` the canvas buttons a press reaches; tap, press and release @NAME press the topmost
-// button of that name at its centre.
+// button of that name at its centre; `goto` moves to a section by its path.
 
 #include <functional>
 #include <ostream>
@@ -21,6 +21,8 @@ class ScriptRunner {
         std::function<std::string()> section;
         /// No transition blocks input.
         std::function<bool()> settled;
+        /// Goes to a declared section as a deep link would; false for an unknown path.
+        std::function<bool(const std::string&)> navigate;
 
         /// The game's navigator and display levels.
         static Probe game();

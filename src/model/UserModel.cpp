@@ -4,9 +4,11 @@
 #include <functional>
 #include <utility>
 
+#include "controllers/GooglePlay.h"
 #include "controllers/UserController.h"
 #include "events/ZulmoEvent.h"
 #include "framework/CentralEventSystem.h"
+#include "framework/Device.h"
 #include "model/DeviceClock.h"
 #include "model/MainModel.h"
 #include "model/ReplyValue.h"
@@ -173,6 +175,18 @@ int UserModel::calcLevel(int score) {
 
 void UserModel::checkAchievement() {
     oldLevel = level;
-    // The level achievements (1 above level 1, 2 from 5, 3 from 10, 4 from 20, 5 from 50) are
-    // unlocked here through the games service on Android once that layer exists.
+    if (!Device::android()) {
+        return;
+    }
+    // Achievement n is reached from level `from`; every one that holds is asked for again.
+    struct LevelRule {
+        int achievement;
+        int from;
+    };
+    for (LevelRule rule :
+         {LevelRule{1, 2}, LevelRule{2, 5}, LevelRule{3, 10}, LevelRule{4, 20}, LevelRule{5, 50}}) {
+        if (level >= rule.from) {
+            GooglePlay::unlockAchievement(rule.achievement);
+        }
+    }
 }

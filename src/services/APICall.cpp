@@ -47,9 +47,9 @@ void APICall::call(const std::string& callbackEvent, const std::string& action,
     rt::WeakRef<APICall> self(this);
     loader->load(
         API_PATH + "?r=" + cacheBuster(), formFields(action, vars),
-        [self](ZulmoURLLoaderModel& request, const std::string& body) {
+        [self, action](ZulmoURLLoaderModel& request, const std::string& body) {
             if (auto api = self.lock()) {
-                api->onComplete(request, body);
+                api->onComplete(request, action, body);
             }
         },
         [self](ZulmoURLLoaderModel&, const std::string& text) {
@@ -59,13 +59,15 @@ void APICall::call(const std::string& callbackEvent, const std::string& action,
         });
 }
 
-void APICall::onComplete(ZulmoURLLoaderModel& loader, const std::string& body) {
+void APICall::onComplete(ZulmoURLLoaderModel& loader, const std::string& action,
+                         const std::string& body) {
     nlohmann::json payload = nlohmann::json::parse(body, nullptr, false);
     if (payload.is_discarded()) {
         trace("Error parsing JSON");
         payload = nlohmann::json::object();
     }
     ZulmoEvent event(loader.id, std::move(payload));
+    event.action = action;
     CentralEventSystem::singleton().dispatchEvent(event);
 }
 

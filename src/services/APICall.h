@@ -1,7 +1,8 @@
 #pragma once
 // The one road to the HTTP API: posts an action with its fields as a form and raises the
-// decoded JSON reply on the central bus as a ZulmoEvent of the callback type. A failed request
-// raises nothing: it closes the loading overlay, and signs the player out when offline.
+// decoded JSON reply on the central bus as a ZulmoEvent of the callback type, tagged with the
+// action it answers. A failed request raises nothing: it closes the loading overlay, and signs
+// the player out when offline.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,7 +30,8 @@ class APICall : public rt::EventDispatcher {
     static rt::FormFields formFields(const std::string& action, const nlohmann::json& vars);
 
   private:
-    void onComplete(ZulmoURLLoaderModel& loader, const std::string& body);
+    void onComplete(ZulmoURLLoaderModel& loader, const std::string& action,
+                    const std::string& body);
     void onError(const std::string& text);
 
     rt::Ref<UserController> userController_;

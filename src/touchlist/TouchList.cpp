@@ -417,7 +417,8 @@ void TouchList::onRemovedFromStage(rt::Event& event) {
         clock_ = nullptr;
     }
     removeEventListener(rt::Event::RENDER, this, &TouchList::onRender);
-    if (list_) {
+    // A finished list that went on the stage again (its screen came back) has no parts left.
+    if (list_ && list_->parent() == this) {
         removeChild(scrollBar_.get());
         removeChild(list_.get());
         removeChild(listHitArea_.get());

@@ -18,6 +18,16 @@ TEST(CommandLine, SplitsHostOptionsFromLaunchParameters) {
               (LaunchParameters{{"API_URL", "http://127.0.0.1:1/"}, {"EMPTY", ""}}));
 }
 
+TEST(CommandLine, TakesTraceAndHelpAsSwitches) {
+    CommandLine line = CommandLine::parse({"--trace", "--headless"});
+    EXPECT_EQ(line.error, "");
+    EXPECT_TRUE(line.trace);
+    EXPECT_FALSE(line.help);
+    EXPECT_TRUE(CommandLine::parse({"--help"}).help);
+    EXPECT_EQ(CommandLine::parse({"--help"}).error, "");
+    EXPECT_FALSE(CommandLine::parse({}).trace) << "the trace is off unless asked for";
+}
+
 TEST(CommandLine, DefaultsToTheWindowAtPhoneSize) {
     CommandLine line = CommandLine::parse({});
     EXPECT_FALSE(line.headless);

@@ -10,6 +10,7 @@
 #include "framework/SectionFlow.h"
 #include "framework/StartupFailure.h"
 #include "framework/StyleManager.h"
+#include "framework/Trace.h"
 #include "init/Launcher.h"
 #include "model/MainModel.h"
 #include "runtime/core/BulkLoader.h"
@@ -36,10 +37,13 @@ class StartupTest : public FrameworkTest {
 };
 
 TEST_F(StartupTest, TheChainReachesTheSignInScreen) {
+    setTraceEnabled(true);
     testing::internal::CaptureStdout();
     launch();
-    ASSERT_TRUE(runUntil([] { return CORE::getCurrentSectionPath() == "login"; }));
+    const bool reached = runUntil([] { return CORE::getCurrentSectionPath() == "login"; });
     std::string console = testing::internal::GetCapturedStdout();
+    setTraceEnabled(false);
+    ASSERT_TRUE(reached);
     EXPECT_NE(console.find("[ Version ] 1.0.1"), std::string::npos) << console;
 
     EXPECT_EQ(CORE::getSection("login")->x(), 0);  // shown in place
@@ -119,12 +123,15 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair<const char*, const char*>{"storage/mp3/toque.mp3", nullptr}));
 
 TEST_F(StartupTest, AnErrorEscapingAHandlerIsDroppedAndTheRunGoesOn) {
+    int sameFrame = 0;
     int later = 0;
     rt::Clock::main().callLater(5, [] { throw std::runtime_error("handler failed"); });
+    rt::Clock::main().callLater(10, [&] { ++sameFrame; });
     rt::Clock::main().callLater(40, [&] { ++later; });
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(Launcher::frame(host().loop(), 16));
+    EXPECT_TRUE(Launcher::frame(host().loop(), 16)) << "the error stays inside its own handler";
     testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sameFrame, 1);
     EXPECT_TRUE(Launcher::frame(host().loop(), 32));
     EXPECT_TRUE(Launcher::frame(host().loop(), 48));
     EXPECT_EQ(later, 1);

@@ -135,6 +135,19 @@ TEST_F(StylesTest, AddTextFieldAppliesAlignmentUppercaseAndSizesLast) {
     EXPECT_EQ(parent->getChildAt(parent->numChildren() - 1), field.get());
 }
 
+TEST_F(StylesTest, AnUpperCaseFieldShowsCapitalsWhateverHandleSetsItsText) {
+    TextFieldProperties properties;
+    properties.uppercase = true;
+    rt::Ref<rt::TextField> field = StyleManager::addTextField(parent.get(), "title", properties);
+    field->setText("half time");
+    EXPECT_EQ(field->text(), "HALF TIME");
+    field->appendText(" é");
+    EXPECT_EQ(field->text(), "HALF TIME É");
+    rt::Ref<rt::TextField> made = rt::make<UpperCaseTextField>();
+    made->setText("abc");
+    EXPECT_EQ(made->text(), "ABC");
+}
+
 TEST_F(StylesTest, FieldsAutoSizeFromTheLeftUnlessToldOtherwise) {
     useFactor(1);
     auto field = StyleManager::addTextField(parent.get(), "title", {});

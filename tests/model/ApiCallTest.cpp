@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelFixture.h"
+#include "framework/Trace.h"
 #include "services/APICall.h"
 
 namespace model_test {
@@ -16,6 +17,11 @@ class ApiCall : public ModelFixture {
         ModelFixture::SetUp();
         APICall::API_PATH = "http://api.test/index.php";
         bus.watch("PING");
+        setTraceEnabled(true);
+    }
+    void TearDown() override {
+        setTraceEnabled(false);
+        ModelFixture::TearDown();
     }
 };
 
@@ -48,6 +54,16 @@ TEST_F(ApiCall, ReplyIsRaisedOnTheBusUnderTheCallbackName) {
     http.reply(R"({"code":1,"values":{"timestamp":5}})");
     ASSERT_EQ(bus.entries.size(), 1u);
     EXPECT_EQ(bus.last->values(), (json{{"timestamp", 5}}));
+}
+
+TEST_F(ApiCall, EachReplyNamesTheActionItAnswersWhateverOrderTheyComeIn) {
+    MainModel::API->call("PING", "getRankTable");
+    MainModel::API->call("PING", "getRankTableFriends");
+    http.reply("[]", 200, http.pending()[1].id);
+    ASSERT_EQ(bus.entries.size(), 1u);
+    EXPECT_EQ(bus.last->action, "getRankTableFriends");
+    http.reply("[]");
+    EXPECT_EQ(bus.last->action, "getRankTable");
 }
 
 TEST_F(ApiCall, HttpErrorStatusWithABodyIsAReply) {

@@ -65,7 +65,7 @@ class BusLog {
         CentralEventSystem::singleton().addListener(type, [this](rt::Event& event) {
             const auto& item = dynamic_cast<const ZulmoEvent&>(event);
             entries.push_back({item.type(), item.data});
-            last = std::make_shared<ZulmoEvent>(item.type(), item.data);
+            last = std::shared_ptr<ZulmoEvent>(static_cast<ZulmoEvent*>(item.clone().release()));
         });
     }
     std::vector<std::string> types() const {

@@ -4,6 +4,9 @@
 #include <functional>
 
 #include "ModelFixture.h"
+#include "controllers/GooglePlay.h"
+#include "runtime/host/HostInfo.h"
+#include "support/FakeGamesSdk.h"
 
 namespace model_test {
 namespace {
@@ -181,6 +184,68 @@ TEST_F(ModelFixture, ResetClearsThePlayerAndKeepsWhatItKeeps) {
     EXPECT_EQ(u.picBig->source(), "storage/images/Avatar00.png");
     EXPECT_EQ(u.picSmall->source(), "storage/images/Avatar00.png");
 }
+
+}  // namespace
+}  // namespace model_test
+
+namespace model_test {
+namespace {
+
+struct AchievementCase {
+    const char* system;
+    int level;
+    std::vector<std::string> unlocked;
+};
+
+void PrintTo(const AchievementCase& c, std::ostream* out) {
+    *out << c.system << " level " << c.level;
+}
+
+class LevelAchievements : public ModelFixture,
+                          public ::testing::WithParamInterface<AchievementCase> {
+  protected:
+    void TearDown() override {
+        service_.reset();
+        rt::GamesSdk::setMain(nullptr);
+        rt::HostInfo::current() = {};
+        ModelFixture::TearDown();
+    }
+
+    rt::FakeGamesSdk games_;
+    std::unique_ptr<GooglePlay> service_;
+};
+
+TEST_P(LevelAchievements, UnlockEveryLevelRuleThatHoldsOnAndroidOnly) {
+    rt::HostInfo::current() = {GetParam().system, 320, 480};
+    Device::detectDevice();
+    rt::GamesSdk::setMain(&games_);
+    service_ = std::make_unique<GooglePlay>();
+    auto& table = MainModel::instance().achivments;
+    table.clear();
+    for (int n = 1; n <= 5; ++n) {
+        ResourceVO entry;
+        entry.id = n;
+        entry.value = "level" + std::to_string(n);
+        table.push_back(entry);
+    }
+    user().level = GetParam().level;
+    user().checkAchievement();
+    EXPECT_EQ(games_.unlocked, GetParam().unlocked);
+    EXPECT_EQ(user().oldLevel, GetParam().level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelAchievements,
+    ::testing::Values(AchievementCase{"Linux", 1, {}}, AchievementCase{"Linux", 2, {"level1"}},
+                      AchievementCase{"Linux", 5, {"level1", "level2"}},
+                      AchievementCase{"Linux", 19, {"level1", "level2", "level3"}},
+                      AchievementCase{
+                          "Linux", 50, {"level1", "level2", "level3", "level4", "level5"}},
+                      AchievementCase{"iPhone OS", 50, {}}),
+    [](const auto& info) {
+        return std::string(info.param.system[0] == 'L' ? "android" : "ios") + "Level" +
+               std::to_string(info.param.level);
+    });
 
 }  // namespace
 }  // namespace model_test

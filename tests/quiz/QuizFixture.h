@@ -169,7 +169,7 @@ class QuizFixture : public testing::Test {
         notification = rt::make<RecordingNotification>();
         CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
         SectionManager::setFlow(SectionFlow::SWIPE);
-        CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz");
+        declareQuiz();
         CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "home");
         CORE::declareSection<Elsewhere<1>>(CORE::LEVEL_2, "login");
         signIn();
@@ -181,6 +181,9 @@ class QuizFixture : public testing::Test {
         Game::currGameType = gameType;
         start_ = rt::Clock::main().now();
     }
+
+    /// The section of the "quiz" path.
+    virtual void declareQuiz() { CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz"); }
 
     /// A recording mode hosted above the quiz canvas, as the section hosts its modes.
     FakeGame& game() {
@@ -233,7 +236,7 @@ class QuizFixture : public testing::Test {
 
     rt::Stage& stage() { return host_->stage(); }
     rt::HeadlessHost& host() { return *host_; }
-    QuizSection& quiz() { return *CORE::getSection<QuizSection>(); }
+    QuizSection& quiz() { return *dynamic_cast<QuizSection*>(CORE::getSection("quiz")); }
     UserModel& user() { return *MainModel::instance().userModel; }
 
     rt::FakeHttpClient http;

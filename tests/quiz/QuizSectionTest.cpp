@@ -106,3 +106,85 @@ TEST_F(QuizSectionTest, TheRankingSlotOutlivesDestroy) {
 
 }  // namespace
 }  // namespace quiz_test
+
+namespace quiz_test {
+namespace {
+
+/// The quiz screen hosting a recording mode for every mode number.
+class HostingQuizSection : public QuizSection {
+  public:
+    static inline std::vector<rt::WeakRef<FakeGame>> made;
+    static inline int destroyed = 0;
+
+  protected:
+    rt::Ref<GameModes> makeMode(int) override {
+        auto mode = rt::make<CountingGame>(rt::Ref<CanvasControl>(canvas()));
+        made.emplace_back(mode.get());
+        return mode;
+    }
+
+  private:
+    class CountingGame : public FakeGame {
+      public:
+        using FakeGame::FakeGame;
+        void destroy() override {
+            ++destroyed;
+            FakeGame::destroy();
+        }
+    };
+};
+
+class HostingTest : public QuizFixture {
+  protected:
+    void SetUp() override {
+        startOn(320, 480);
+        CORE::gotoSection("home", SectionDirection::RIGHT);
+        step(600);
+        HostingQuizSection::made.clear();
+        HostingQuizSection::destroyed = 0;
+    }
+    void declareQuiz() override { CORE::declareSection<HostingQuizSection>(CORE::LEVEL_2, "quiz"); }
+    HostingQuizSection& hosting() { return dynamic_cast<HostingQuizSection&>(quiz()); }
+    void enterQuiz() {
+        CORE::gotoSection("quiz", SectionDirection::LEFT);
+        step(600);
+    }
+};
+
+TEST_F(HostingTest, EachEntryHostsANewModeOnTheSameCanvasAndTheExitSlideDetachesIt) {
+    enterQuiz();
+    ASSERT_EQ(HostingQuizSection::made.size(), 1u);
+    GameModes* first = hosting().mode();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parent(), &hosting());
+    CanvasControl* canvas = hosting().canvas();
+    canvas->createSheetButton(0, 100, R::btLevel1Up, R::btLevel1Down);
+
+    // The exit slide only detaches: the mode was not destroyed, and the canvas is cleared.
+    CORE::gotoSection("home", SectionDirection::RIGHT);
+    step(600);
+    EXPECT_EQ(hosting().mode(), nullptr);
+    EXPECT_EQ(HostingQuizSection::destroyed, 0);
+    EXPECT_TRUE(StageButtons::list(*canvas).empty());
+
+    enterQuiz();
+    ASSERT_EQ(HostingQuizSection::made.size(), 2u);
+    EXPECT_NE(hosting().mode(), nullptr);
+    EXPECT_EQ(hosting().canvas(), canvas);
+    EXPECT_EQ(hosting().mode(), HostingQuizSection::made[1].get());
+}
+
+TEST_F(HostingTest, ANewInitGameDestroysTheModeStillHostedAndDestroyForgetsIt) {
+    enterQuiz();
+    hosting().initGame();
+    EXPECT_EQ(HostingQuizSection::destroyed, 1);
+    EXPECT_EQ(HostingQuizSection::made.size(), 2u);
+    EXPECT_TRUE(HostingQuizSection::made[0].expired()) << "forgotten and gone";
+    hosting().destroy();
+    EXPECT_EQ(HostingQuizSection::destroyed, 2);
+    EXPECT_EQ(hosting().mode(), nullptr);
+    EXPECT_EQ(hosting().numChildren(), 1) << "only the canvas stays";
+}
+
+}  // namespace
+}  // namespace quiz_test

@@ -263,4 +263,15 @@ TEST_F(TouchListScroll, LeavingTheStageFinishesTheList) {
     EXPECT_FALSE(stage->hasEventListener(rt::MouseEvent::MOUSE_UP));
 }
 
+// A screen that comes back puts its finished list on the stage again, and takes it off again
+// when it leaves or replaces it.
+TEST_F(TouchListScroll, AFinishedListGoesOnAndOffTheStageAgain) {
+    show(30);
+    stage->removeChild(list.get());
+    stage->addChild(list);
+    EXPECT_NO_THROW(stage->removeChild(list.get()));
+    EXPECT_EQ(list->numChildren(), 0);
+    EXPECT_EQ(rt::Clock::main().nextDue(), -1);
+}
+
 }  // namespace

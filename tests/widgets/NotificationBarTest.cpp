@@ -93,5 +93,30 @@ TEST_F(NotificationBarTest, LargeScreensDoubleTheBarAndParkItFullyAbove) {
     EXPECT_EQ(bar->y(), 0);
 }
 
+TEST_F(NotificationBarTest, TheFirstRunHintIsCentredAndWhollyOnEveryScreen) {
+    struct Screen {
+        int width;
+        int height;
+    };
+    for (Screen screen :
+         {Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920}, Screen{1536, 2048}}) {
+        stage->removeChildren();
+        useScreen(screen.width, screen.height);
+        bar = rt::make<NotificationBar>();
+        stage->addChild(bar);
+        bar->notify(MainModel::instance().getText(39));
+        const rt::TextField& field = bar->messageTx();
+        const double s = bar->barScale();
+        const double left = field.x() * s;
+        const double right = (field.x() + field.width()) * s;
+        const std::string where =
+            std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        EXPECT_GT(left, 0) << where;
+        EXPECT_LT(right, screen.width) << where;
+        EXPECT_NEAR((left + right) / 2, screen.width / 2.0, 1) << where;
+        EXPECT_LE(field.textWidth(), field.width() - 2 * rt::TextField::GUTTER) << where;
+    }
+}
+
 }  // namespace
 }  // namespace widgets_test

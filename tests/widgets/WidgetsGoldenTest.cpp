@@ -145,5 +145,27 @@ INSTANTIATE_TEST_SUITE_P(Screens, WidgetsGoldenTest,
                              return fmt::format("F{}", info.index + 1);
                          });
 
+class NotificationHintGoldenTest : public WidgetFixture,
+                                   public testing::WithParamInterface<Screen> {};
+
+// The longest message the game shows, on the phone sizes and a tablet.
+TEST_P(NotificationHintGoldenTest, TheFirstRunHintFitsTheBar) {
+    useScreen(GetParam().width, GetParam().height);
+    stage->addChild(rt::make<Box>(stage->stageWidth(), stage->stageHeight(), Colors::white));
+    auto bar = rt::make<NotificationBar>();
+    stage->addChild(bar);
+    bar->notify(MainModel::instance().getText(39));
+    runTo(800);
+    EXPECT_MATCHES_GOLDEN(*renderStage(*stage), fmt::format("widgets/notification_hint_{}x{}",
+                                                            GetParam().width, GetParam().height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, NotificationHintGoldenTest,
+                         testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920},
+                                         Screen{1536, 2048}),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                             return fmt::format("s{}x{}", info.param.width, info.param.height);
+                         });
+
 }  // namespace
 }  // namespace widgets_test

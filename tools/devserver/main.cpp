@@ -1,6 +1,7 @@
 // zulmo-devserver: the development server the client plays against on this machine.
 //   zulmo-devserver [--http HOST:PORT] [--rtmp HOST:PORT] [--db FILE] [--questions FILE]
 //                   [--bots N] [--time-scale N]
+//   zulmo-devserver --help
 //
 // Three threads: the HTTP API and the remoting gateway on cpp-httplib's workers, the RTMP game
 // server with its round clock on one loop of its own, and this one waiting for a signal. They
@@ -52,6 +53,7 @@ constexpr int kMaxTimeScale = 100;
 constexpr const char* kUsage =
     "usage: zulmo-devserver [--http HOST:PORT] [--rtmp HOST:PORT] [--db FILE] [--questions FILE]\n"
     "                       [--bots N] [--time-scale N]\n"
+    "       zulmo-devserver --help\n"
     "  --http       where the API listens (default 127.0.0.1:8080, paths /api and /gateway)\n"
     "  --rtmp       where the game server listens (default 127.0.0.1:1935, application zulmo)\n"
     "  --db         the SQLite database, created when missing (default zulmo-devserver.db)\n"
@@ -85,11 +87,18 @@ std::optional<Address> parseAddress(const std::string& value) {
     return Address{value.substr(0, colon), *port};
 }
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args) {
+/// The options, or nothing with `error` saying which argument cannot be used.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
+        if (flag != "--http" && flag != "--rtmp" && flag != "--db" && flag != "--questions" &&
+            flag != "--bots" && flag != "--time-scale") {
+            error = "unknown argument " + flag;
+            return std::nullopt;
+        }
         if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
             return std::nullopt;
         }
         const std::string& value = args[++i];
@@ -109,6 +118,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args) {
         } else if (flag == "--time-scale" && (number = parseNumber(value, 1, kMaxTimeScale))) {
             options.timeScale = *number;
         } else {
+            error = "cannot use " + flag + " " + value;
             return std::nullopt;
         }
     }
@@ -198,10 +208,16 @@ int serve(const Options& options) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const auto options = parseOptions(args);
+    if (args.size() == 1 && args[0] == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    std::string error;
+    const auto options = parseOptions(args, error);
     if (!options) {
+        fmt::print(stderr, "zulmo-devserver: {}\n", error);
         std::fputs(kUsage, stderr);
-        return 2;
+        return 64;
     }
     try {
         return serve(*options);

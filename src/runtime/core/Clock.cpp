@@ -1,5 +1,7 @@
 #include "runtime/core/Clock.h"
 
+#include "runtime/core/Guard.h"
+
 namespace rt {
 
 void CallHandle::cancel() {
@@ -42,7 +44,7 @@ void Clock::advanceTo(Millis time) {
             now_ = entry.due;
         }
         entry.state->done = true;
-        entry.fn();
+        guarded(entry.fn);
     }
     if (time > now_) {
         now_ = time;

@@ -13,7 +13,12 @@ std::filesystem::path& rootPath() {
 }  // namespace
 
 void Package::setRoot(const std::filesystem::path& dir) {
-    rootPath() = dir;
+    // Absolute, so that a package path handed to another loader resolves to the same file.
+    std::filesystem::path root = std::filesystem::absolute(dir).lexically_normal();
+    if (!root.has_filename() && root.has_relative_path()) {
+        root = root.parent_path();
+    }
+    rootPath() = root;
 }
 
 const std::filesystem::path& Package::root() {

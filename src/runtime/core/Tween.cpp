@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/core/Guard.h"
+
 namespace rt {
 
 double Tween::elapsed() const {
@@ -88,7 +90,7 @@ void Tweener::update() {
     std::vector<TweenHandle> running = tweens_;
     for (auto& tween : running) {
         if (!tween->finished_) {
-            step(*tween, now);
+            guarded([&] { step(*tween, now); });
         }
     }
     std::erase_if(tweens_, [](const TweenHandle& t) { return t->finished_; });

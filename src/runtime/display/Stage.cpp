@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "runtime/core/Guard.h"
+
 namespace rt {
 
 namespace {
@@ -128,8 +130,10 @@ void Stage::runFrameEvents() {
                                                 frameListeners().enterFrame.end());
     for (auto& weak : targets) {
         if (auto object = weak.lock()) {
-            Event event(Event::ENTER_FRAME);
-            object->dispatchEvent(event);
+            guarded([&] {
+                Event event(Event::ENTER_FRAME);
+                object->dispatchEvent(event);
+            });
         }
     }
     if (!renderRequested_) {
@@ -141,8 +145,10 @@ void Stage::runFrameEvents() {
     for (auto& weak : renders) {
         auto object = weak.lock();
         if (object && object->stage() == this) {
-            Event event(Event::RENDER);
-            object->dispatchEvent(event);
+            guarded([&] {
+                Event event(Event::RENDER);
+                object->dispatchEvent(event);
+            });
         }
     }
 }

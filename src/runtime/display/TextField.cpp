@@ -87,7 +87,7 @@ void TextField::contentChanged() {
 }
 
 void TextField::setText(std::string utf8) {
-    text_ = std::move(utf8);
+    text_ = storedText(std::move(utf8));
     ranges_.clear();
     int n = length();
     if (n > 0) {
@@ -100,7 +100,7 @@ void TextField::setText(std::string utf8) {
 
 void TextField::appendText(const std::string& utf8) {
     int begin = length();
-    text_ += utf8;
+    text_ += storedText(utf8);
     int end = length();
     if (end > begin) {
         ranges_.push_back({begin, end, defaultFormat_});

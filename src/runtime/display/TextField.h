@@ -123,6 +123,11 @@ class TextField : public DisplayObject {
     /// The width lines are aligned in.
     double alignWidth() const;
 
+  protected:
+    /// What setText() and appendText() store of `utf8`; a field that keeps its text in a form
+    /// of its own changes it here.
+    virtual std::string storedText(std::string utf8) const { return utf8; }
+
   private:
     struct Range {
         int begin;  // characters

@@ -1,5 +1,6 @@
 #include "runtime/host/FrameLoop.h"
 
+#include "runtime/core/Guard.h"
 #include "runtime/core/Tween.h"
 
 namespace rt {
@@ -11,14 +12,15 @@ void FrameLoop::addPoller(std::function<void()> poll) {
 }
 
 void FrameLoop::frame(Millis time) {
+    // Each part guards its own callbacks, so one broken handler never holds up the others.
     for (auto& poll : pollers_) {
-        poll();
+        guarded(poll);
     }
     clock_.advanceTo(time);
     Tweener::main().update();
     stage_->runFrameEvents();
     if (draw_) {
-        draw_();
+        guarded(draw_);
     }
 }
 

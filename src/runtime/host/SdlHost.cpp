@@ -245,7 +245,12 @@ void SdlHost::pollEvents() {
                     break;
                 }
                 if (e.type == SDL_KEYDOWN) {
-                    s.keyDown(code, (e.key.keysym.mod & KMOD_CTRL) != 0);
+                    const bool proceed = s.keyDown(code, (e.key.keysym.mod & KMOD_CTRL) != 0);
+                    // The back key's own action, where nothing stopped it: a phone leaves the
+                    // application, a desktop closes the window.
+                    if (proceed && code == KeyboardEvent::BACK && !e.key.repeat) {
+                        app.exit(0);
+                    }
                 } else {
                     s.keyUp(code);
                 }

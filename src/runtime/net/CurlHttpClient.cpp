@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "runtime/core/Guard.h"
+
 namespace rt {
 
 namespace {
@@ -48,6 +50,7 @@ struct CurlHttpClient::Transfer {
     std::string postData;
     std::vector<std::uint8_t> reply;
     std::size_t maxBodyBytes = 0;
+    Millis startedAt = 0;
     char error[CURL_ERROR_SIZE] = {};
     HttpReplyHandler onReply;
     HttpFailureHandler onFailure;
@@ -68,7 +71,8 @@ struct CurlHttpClient::Transfer {
     }
 };
 
-CurlHttpClient::CurlHttpClient(Options options) : options_(options) {
+CurlHttpClient::CurlHttpClient(Options options)
+    : options_(options), clock_(options.clock ? *options.clock : Clock::main()) {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         throw std::runtime_error("curl_global_init failed");
     }
@@ -106,6 +110,7 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::makeTransfer(
     }
     transfer->id = nextId_++;
     transfer->maxBodyBytes = options_.maxBodyBytes;
+    transfer->startedAt = clock_.now();
     transfer->onReply = std::move(onReply);
     transfer->onFailure = std::move(onFailure);
 
@@ -116,8 +121,6 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::makeTransfer(
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::write);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
     // Addresses may come from server replies: never let them reach file: or other schemes.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -217,8 +220,22 @@ void CurlHttpClient::poll() {
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         ended.emplace_back(transfer->id, message->data.result);
     }
+    // curl has handed these over already: a handler that throws must not lose the others.
     for (const auto& [id, result] : ended) {
-        finish(id, result);
+        guarded([&] { finish(id, result); });
+    }
+    expire();
+}
+
+void CurlHttpClient::expire() {
+    std::vector<HttpRequestId> expired;
+    for (const auto& [id, transfer] : transfers_) {
+        if (clock_.now() - transfer->startedAt >= options_.lastGuardMs) {
+            expired.push_back(id);
+        }
+    }
+    for (HttpRequestId id : expired) {
+        guarded([&] { finish(id, CURLE_OPERATION_TIMEDOUT); });
     }
 }
 

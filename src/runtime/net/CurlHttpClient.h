@@ -2,7 +2,11 @@
 // The HTTP client on libcurl's multi interface: transfers advance only inside poll(), which the
 // host calls each frame, so no frame ever waits on the network. Cookies live in memory and are
 // shared by every request, so a session cookie set at sign-in goes with later requests.
+// Requests have no time-out of their own: the screen that waits decides when to give up. Only
+// a last guard, far beyond any screen's wait, ends a request that never finishes, so that it
+// cannot stay open for the whole run; it counts on the clock the screens' timers run on.
 
+#include "runtime/core/Clock.h"
 #include "runtime/net/HttpClient.h"
 
 #include <curl/curl.h>
@@ -15,8 +19,10 @@ namespace rt {
 class CurlHttpClient : public IHttpClient {
   public:
     struct Options {
-        long connectTimeoutMs = 15000;
-        long totalTimeoutMs = 60000;
+        /// A request still open this long on the clock ends with a time-out.
+        Millis lastGuardMs = 120000;
+        /// The clock of the guard; nullptr: Clock::main().
+        Clock* clock = nullptr;
         /// A longer body ends the transfer with an I/O failure instead of filling memory.
         std::size_t maxBodyBytes = 32 * 1024 * 1024;
     };
@@ -46,9 +52,12 @@ class CurlHttpClient : public IHttpClient {
     HttpRequestId start(std::unique_ptr<Transfer> transfer);
     std::string encodeForm(const FormFields& fields) const;
     void finish(HttpRequestId id, CURLcode result);
+    /// Ends the requests open longer than the last guard.
+    void expire();
     void release();
 
     Options options_;
+    Clock& clock_;
     CURLM* multi_ = nullptr;
     CURLSH* share_ = nullptr;
     CURL* escaper_ = nullptr;

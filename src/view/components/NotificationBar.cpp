@@ -1,5 +1,7 @@
 #include "view/components/NotificationBar.h"
 
+#include <algorithm>
+
 #include "framework/CORE.h"
 #include "framework/Colors.h"
 #include "framework/Device.h"
@@ -30,9 +32,13 @@ bool largeScreen() {
 
 }  // namespace
 
-NotificationBar::NotificationBar() : pos_(10, 10, CORE::stageWidthDef() - 20, 24) {
+NotificationBar::NotificationBar() : s_(largeScreen() ? 2 : 1) {
+    // The field spans the bar as far as it shows on screen (the bar is scaled by s), less the
+    // margins, so a centred message stays centred at every size.
+    const double visibleWidth = CORE::stage().stageWidth() / s_ / Device::f;
+    pos_ = PointM(MARGIN, MARGIN, visibleWidth - 2 * MARGIN, 24);
     messageTx_ = TextFieldMobile::setTextRect(this, "notification", "", pos_);
-    s_ = largeScreen() ? 2 : 1;
+    styleSize_ = messageTx_->defaultTextFormat().size.value_or(rt::TextDefaults::SIZE);
     setScale(s_);
     setY(parkedY());
     addEventListener(rt::MouseEvent::CLICK, this, &NotificationBar::onTap);
@@ -46,9 +52,11 @@ void NotificationBar::notify(const std::string& message, int status, double seco
     const StatusLook look = lookOf(status);
     rt::TextFormat format = messageTx_->defaultTextFormat();
     format.color = look.text;
+    format.size = styleSize_;
     messageTx_->setDefaultTextFormat(format);
     drawBackground(look.background);
     messageTx_->setText(message);
+    fitMessage();
     Motion::y(*this, shownY(), SLIDE_IN_SECONDS, {.delay = delay});
     Motion::y(*this, outY(), SLIDE_OUT_SECONDS, {.delay = seconds + SLIDE_IN_SECONDS + delay});
 }
@@ -73,6 +81,19 @@ void NotificationBar::drawBackground(std::uint32_t color) {
     g.beginFill(color);
     g.drawRect(0, 0, CORE::stage().stageWidth() * f, HEIGHT * f);
     g.endFill();
+}
+
+// A message too long for one line at the style's size shrinks until it fits.
+void NotificationBar::fitMessage() {
+    const double room = messageTx_->width() - 2 * rt::TextField::GUTTER;
+    const double smallest = SMALLEST_TEXT_SIZE * Device::f;
+    double size = styleSize_;
+    while (messageTx_->textWidth() > room && size > smallest) {
+        size = std::max(smallest, size - 1);
+        rt::TextFormat smaller;
+        smaller.size = size;
+        messageTx_->setTextFormat(smaller);
+    }
 }
 
 void NotificationBar::onTap(rt::MouseEvent&) {

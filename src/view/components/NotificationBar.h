@@ -1,7 +1,8 @@
 #pragma once
 // The message strip every screen shares (registered as "notification"): slides in from the top
 // edge, stays a given number of seconds and slides out; a tap slides it out at once. Laid out
-// in device units, then scaled as a whole by 2 on large screens.
+// in device units, then scaled as a whole by 2 on large screens. The message field spans the
+// part of the bar that shows, and a message too long for it shrinks to fit.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,10 @@ class NotificationBar : public rt::Sprite, public INotification {
     static constexpr double HEIGHT = 40;
     static constexpr double SLIDE_IN_SECONDS = 0.7;
     static constexpr double SLIDE_OUT_SECONDS = 0.4;
+    /// Space between the message field and the bar's visible edges, in design units.
+    static constexpr double MARGIN = 10;
+    /// Long messages shrink to fit down to this size, in design units.
+    static constexpr int SMALLEST_TEXT_SIZE = 8;
 
     NotificationBar();
 
@@ -40,9 +45,11 @@ class NotificationBar : public rt::Sprite, public INotification {
     /// Where a message slides out to.
     double outY() const;
     void drawBackground(std::uint32_t color);
+    void fitMessage();
 
     rt::Ref<rt::TextField> messageTx_;
     PointM pos_;
     bool bottom_ = false;
     double s_ = 1;
+    double styleSize_ = 0;
 };

@@ -45,7 +45,14 @@ class ScriptRunnerTest : public testing::Test {
     Pacer pacer_;
     HeadlessTarget target_{host_, pacer_};
     std::string section_ = "login";
-    ScriptRunner::Probe probe_{[this] { return section_; }, [] { return true; }};
+    ScriptRunner::Probe probe_{[this] { return section_; }, [] { return true; },
+                               [this](const std::string& path) {
+                                   if (path != "home" && path != "register") {
+                                       return false;
+                                   }
+                                   section_ = path;
+                                   return true;
+                               }};
     std::ostringstream out_;
     std::ostringstream errors_;
     rt::Ref<rt::Sprite> button_ = rt::make<rt::Sprite>();
@@ -107,6 +114,12 @@ TEST_F(ScriptRunnerTest, AwaitRunsUntilTheSectionShows) {
     EXPECT_GE(now(), 500);
     EXPECT_LT(now(), 600);
     EXPECT_EQ(out_.str(), "section: home\n");
+}
+
+TEST_F(ScriptRunnerTest, GotoGoesToADeclaredSectionAndFailsOnAnUnknownOne) {
+    EXPECT_EQ(run("goto register\nsection\ngoto nowhere\nsection"), ScriptRunner::kCommandFailed);
+    EXPECT_EQ(out_.str(), "section: register\n");
+    EXPECT_EQ(errors_.str(), "script line 3: goto nowhere: no such section\n");
 }
 
 TEST_F(ScriptRunnerTest, AFailingCommandStopsTheRunWithItsLine) {

@@ -40,6 +40,9 @@ TEST(Script, ReadsEveryCommand) {
     EXPECT_TRUE(awaitButton.byName);
     EXPECT_EQ(awaitButton.text, "btLevel4Up");
     EXPECT_EQ(awaitButton.ms, 30000);
+    ScriptCommand go = only("goto register");
+    EXPECT_EQ(go.verb, ScriptVerb::Goto);
+    EXPECT_EQ(go.text, "register");
     EXPECT_EQ(only("quit").verb, ScriptVerb::Quit);
     EXPECT_EQ(only("buttons").verb, ScriptVerb::Buttons);
     for (const char* line : {"tap @btLevel3Up", "press @btLevel3Up", "release @btLevel3Up"}) {
@@ -70,16 +73,18 @@ TEST(Script, RefusesAMalformedLineWithItsNumber) {
              {"wait 1\nwait", "line 2: wait takes a number of milliseconds"},
              {"wait -5", "line 1: wait takes a number of milliseconds"},
              {"wait 10ms", "line 1: wait takes a number of milliseconds"},
-             {"\n\ntap 1", "line 3: tap takes X Y in stage pixels"},
+             {"\n\ntap 1", "line 3: tap takes X Y in stage pixels or @NAME"},
              {"move 1 two", "line 1: move takes X Y in stage pixels"},
-             {"press 1 2 3", "line 1: press takes X Y in stage pixels"},
-             {"release nan 1", "line 1: release takes X Y in stage pixels"},
+             {"press 1 2 3", "line 1: press takes X Y in stage pixels or @NAME"},
+             {"release nan 1", "line 1: release takes X Y in stage pixels or @NAME"},
              {"key home", "line 1: key takes back, enter or backspace"},
              {"type", "line 1: type takes the text to type"},
              {"shot home.jpg", "line 1: shot takes one FILE.png"},
              {"shot a b.png", "line 1: shot takes one FILE.png"},
              {"await home",
               "line 1: await takes a section path or @NAME and a number of milliseconds"},
+             {"goto", "line 1: goto takes a section path"},
+             {"goto home now", "line 1: goto takes a section path"},
              {"section now", "line 1: section takes nothing"},
              {"tap @", "line 1: tap takes X Y in stage pixels"},
              {"move @btBack", "line 1: move takes X Y in stage pixels"},

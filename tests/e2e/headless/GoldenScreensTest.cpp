@@ -29,18 +29,32 @@ TEST_P(GoldenSignInScreenTest, ShowsTheServersCount) {
     EXPECT_TRUE(matchesGolden(*shot, "e2e/login_" + sizeName(GetParam())));
 }
 
-using GoldenHomeScreenTest = GoldenScreensTest;
+class GoldenHomeScreenTest : public GoldenScreensTest {
+  protected:
+    /// Signs in as an account of the test's own, so that its name and picture are always the
+    /// same, and shoots the home screen once the sign-in's notice (four seconds) is gone.
+    std::optional<int> playToHome(GameOptions options) {
+        SeededGuest guest = ApiClient(server_->httpPort()).seedGuest("e2epass1", "E2E Player");
+        server_->setAvatar(guest.username, 0);
+        storeItem("user-type", "guest");
+        storeItem("username-guest", guest.username);
+        storeItem("password-guest", guest.password);
+        return playGame("await home 20000\nwait 6000\ntexts\nshot home.png\nquit\n", options);
+    }
+};
 
 TEST_P(GoldenHomeScreenTest, ShowsTheSignedInPlayer) {
-    // An account of the test's own, so that its name and picture are always the same.
-    SeededGuest guest = ApiClient(server_->httpPort()).seedGuest("e2epass1", "E2E Player");
-    server_->setAvatar(guest.username, 0);
-    storeItem("user-type", "guest");
-    storeItem("username-guest", guest.username);
-    storeItem("password-guest", guest.password);
-    // The sign-in's notice shows for four seconds after the reply.
-    ASSERT_EQ(playGame("await home 20000\nwait 6000\ntexts\nshot home.png\nquit\n", options()), 0);
+    ASSERT_EQ(playToHome(options()), 0);
     EXPECT_NE(gameOutput().find("text: E2E\\nPLAYER\n"), std::string::npos);
+    auto shot = loadShot("home.png");
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(matchesGolden(*shot, "e2e/home_" + sizeName(GetParam())));
+}
+
+TEST_P(GoldenHomeScreenTest, ShowsTheCarouselWhenStartedAsThePlayCommandStartsIt) {
+    GameOptions relative = options();
+    relative.playCommandPaths = true;
+    ASSERT_EQ(playToHome(relative), 0);
     auto shot = loadShot("home.png");
     ASSERT_TRUE(shot);
     EXPECT_TRUE(matchesGolden(*shot, "e2e/home_" + sizeName(GetParam())));

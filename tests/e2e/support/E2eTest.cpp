@@ -45,15 +45,23 @@ void E2eTest::TearDown() {
 Process& E2eTest::startGame(const std::string& script, const GameOptions& options) {
     std::filesystem::path scriptFile = file("script-" + std::to_string(games_.size() + 1));
     std::ofstream(scriptFile) << script;
+    std::string game = ZQ_GAME;
+    std::string package = package_.string();
+    if (options.playCommandPaths) {
+        const std::filesystem::path play = folder_ / "build" / "play";
+        std::filesystem::create_directories(play);
+        if (!std::filesystem::exists(play / "zulmo-quiz")) {
+            std::filesystem::create_symlink(ZQ_GAME, play / "zulmo-quiz");
+            std::filesystem::create_directory_symlink(package_, play / "package");
+        }
+        game = "build/play/zulmo-quiz";
+        package = "build/play/package";
+    }
     std::vector<std::string> arguments = {
-        ZQ_GAME,
-        "--size",
-        std::to_string(options.width) + "x" + std::to_string(options.height),
-        "--package",
-        package_.string(),
-        "--script",
-        scriptFile.string(),
-        "--assume-online"};
+        game, "--size", std::to_string(options.width) + "x" + std::to_string(options.height),
+        "--package", package, "--script", scriptFile.string(), "--assume-online",
+        // The tests read the game's console trace.
+        "--trace"};
     if (options.headless) {
         arguments.push_back("--headless");
     }

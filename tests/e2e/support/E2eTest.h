@@ -30,6 +30,9 @@ struct GameOptions {
     milliseconds timeout = 60s;
     /// The game's store folder; empty for the test's one.
     std::filesystem::path store;
+    /// Started as scripts/play.sh starts it: from the folder above "build/play", with the
+    /// executable and the package given by relative paths.
+    bool playCommandPaths = false;
 };
 
 class E2eTest : public testing::Test {

@@ -92,5 +92,19 @@ TEST_F(RealWindowTest, AGuestTapInAWindowLeadsHomeDrawnAsHeadless) {
         {.left = place.x, .top = place.y, .diffPath = file("window-diff.png").string()}));
 }
 
+TEST_F(RealWindowTest, EscapeOnTheSignInScreenClosesTheWindow) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
+    Process& game =
+        startGame("await login 30000\nsection\nwait 30000\nsection\nquit\n",
+                  {.width = kWindow.width, .height = kWindow.height, .headless = false});
+    ASSERT_TRUE(game.waitForLine("section: login", 60s));
+    auto found = runTool({ZQ_XDOTOOL, "search", "--sync", "--onlyvisible", "--name", "Zulmo Quiz"});
+    ASSERT_TRUE(found);
+    std::string window = found->substr(0, found->find('\n'));
+    ASSERT_TRUE(runTool({ZQ_XDOTOOL, "key", "--window", window, "Escape"}));
+    EXPECT_EQ(game.wait(20s), 0) << "the window stayed open";
+    EXPECT_EQ(countLines(game.output(), {"section: login"}), 1) << "the script ran to its end";
+}
+
 }  // namespace
 }  // namespace e2e

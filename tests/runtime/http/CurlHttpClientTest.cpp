@@ -270,13 +270,54 @@ TEST(CurlHttpClientFailureTest, NonHttpAddressIsRefused) {
     EXPECT_EQ(failure.kind, HttpFailureKind::InvalidRequest);
 }
 
-TEST_F(CurlHttpClientTest, SilentServerTimesOut) {
-    CurlHttpClient impatient(
-        CurlHttpClient::Options{.connectTimeoutMs = 2000, .totalTimeoutMs = 200});
-    const HttpFailure failure = runToFailure(impatient, [&](Outcome& outcome) {
-        impatient.get(base + "/slow", outcome.onReply(), outcome.onFailure());
-    });
-    EXPECT_EQ(failure.kind, HttpFailureKind::Timeout);
+// A handler that throws costs only its own reply: the others that ended in the same poll are
+// still delivered.
+TEST_F(CurlHttpClientTest, AThrowingHandlerDoesNotLoseTheOtherReplies) {
+    Outcome second;
+    client.get(
+        base + "/slow", [](const HttpReply&) { throw std::runtime_error("broken handler"); },
+        [](const HttpFailure&) {});
+    client.get(base + "/slow", second.onReply(), second.onFailure());
+    const auto sent = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < sent) {
+        client.poll();
+        std::this_thread::yield();
+    }
+    gate.open();
+    // Both replies arrive before the next poll reads them.
+    const auto answered = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < answered) {
+        std::this_thread::yield();
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(pollUntil([&] { return second.done(); }));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(second.reply);
+    EXPECT_EQ(second.reply->body, std::vector<std::uint8_t>({'s', 'l', 'o', 'w'}));
+    EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+// The screens' own waits run on the clock; a server that never answers is given up on only at
+// the last guard, two minutes of that clock after the request.
+TEST_F(CurlHttpClientTest, ASilentServerIsGivenUpOnlyAtTheLastGuard) {
+    Clock clock;
+    CurlHttpClient patient(CurlHttpClient::Options{.clock = &clock});
+    Outcome outcome;
+    patient.get(base + "/slow", outcome.onReply(), outcome.onFailure());
+    const auto realDeadline = std::chrono::steady_clock::now() + 300ms;
+    while (std::chrono::steady_clock::now() < realDeadline) {
+        patient.poll();
+        std::this_thread::yield();
+    }
+    clock.advanceTo(119999);
+    patient.poll();
+    EXPECT_FALSE(outcome.done()) << "no time-out of its own before the guard";
+    EXPECT_EQ(patient.pendingCount(), 1u);
+    clock.advanceTo(120000);
+    patient.poll();
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->kind, HttpFailureKind::Timeout);
+    EXPECT_EQ(patient.pendingCount(), 0u);
 }
 
 TEST_F(CurlHttpClientTest, OversizedReplyIsAnIoFailure) {

@@ -98,6 +98,26 @@ TEST_F(SdlHostTest, EscapeIsTheBackKeyAndFocusRaisesActivation) {
     app.removeListener(Event::DEACTIVATE, d);
 }
 
+TEST_F(SdlHostTest, TheBackKeyClosesTheWindowUnlessAListenerStopsIt) {
+    SdlHost host;
+    bool stop = true;
+    host.stage().addListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
+        if (stop) {
+            e.preventDefault();
+        }
+    });
+    pushKey(SDLK_ESCAPE);
+    EXPECT_TRUE(host.runFrame());
+    EXPECT_FALSE(NativeApplication::instance().exitRequested());
+    pushKey(SDLK_b);
+    stop = false;
+    EXPECT_TRUE(host.runFrame()) << "other keys have no action of their own";
+    pushKey(SDLK_ESCAPE);
+    EXPECT_FALSE(host.runFrame());
+    EXPECT_TRUE(NativeApplication::instance().exitRequested());
+    EXPECT_EQ(NativeApplication::instance().exitStatus(), 0);
+}
+
 TEST_F(SdlHostTest, TextInputRunsWhileAnInputFieldHasFocus) {
     SdlHost host(SdlHostOptions{.width = 200, .height = 100});
     auto input = make<TextField>();

@@ -1,9 +1,124 @@
 #include "view/sections/leagues/ListTableSection.h"
 
+#include <cmath>
+#include <memory>
+
+#include "controllers/FacebookController.h"
+#include "events/ZulmoEvent.h"
+#include "framework/CORE.h"
+#include "framework/CanvasControl.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/ILoading.h"
+#include "framework/SectionDirection.h"
+#include "init/resources/R.h"
+#include "model/MainModel.h"
+#include "model/ReplyValue.h"
+#include "model/UserModel.h"
+#include "model/vo/RankedUserModel.h"
+#include "services/APICall.h"
+#include "touchlist/RankListItemRender.h"
+#include "touchlist/ZulmoList.h"
+#include "view/components/TopBar.h"
+#include "view/sections/leagues/ListScreen.h"
+
+namespace {
+
+// Layout in design units.
+constexpr int kTitleTop = 53;
+constexpr int kListTop = 81;
+
+}  // namespace
+
+void ListTableSection::onInit() {
+    user_ = MainModel::instance().userModel;
+    rect_ = ListScreen::listRect(kListTop);
+    canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
+    addChild(canvas_);
+    canvas_->lock();
+    TopBar(*canvas_, "home", TopBar::NONE);
+    canvas_->drawSheetP(PointM(0, kTitleTop).centerX(R::labelMyLeague), R::labelMyLeague);
+    drawButtons();
+    canvas_->unlock();
+    ListScreen::drawOnlinePlayers(*this);
+    addEventListener(EVENT_TRANSITION_IN_COMPLETE, this, &ListTableSection::onArrived);
+}
+
+void ListTableSection::drawButtons() {
+    PointM place = ListScreen::bottomPair();
+    canvas_->drawSheetP(place, R::MyLeagueBtnContactsDown);
+    place.add(ListScreen::BUTTON_WIDTH);
+    canvas_->createSheetButtonP(
+        place, R::MyLeagueBtnAddUp, R::MyLeagueBtnAddDown,
+        [](const EventData&) { CORE::gotoSection("leaguesUsers", SectionDirection::LEFT); });
+}
+
 void ListTableSection::onTransitionIn() {
     slideIn();
 }
 
+void ListTableSection::onArrived(rt::Event&) {
+    CentralEventSystem& bus = CentralEventSystem::singleton();
+    bus.addEventListener(ZulmoEvent::ITEM_SELECTED, this, &ListTableSection::onItemSelected);
+    MainModel::API->call(ZulmoEvent::GET_GLOBAL_RANKING, ACTION,
+                         {{"id_user", user_->id}, {"limit", LIMIT}});
+    bus.addEventListener(ZulmoEvent::GET_GLOBAL_RANKING, this, &ListTableSection::onRanking);
+    waiting_ = true;
+    ListScreen::waitForList([this] { giveUp(); });
+}
+
+void ListTableSection::giveUp() {
+    // The wait may outlast the screen; then it is no longer this screen's to end.
+    if (waiting_) {
+        stopWaiting();
+        ListScreen::giveUp();
+    }
+}
+
 void ListTableSection::onTransitionOut() {
+    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::ITEM_SELECTED, this,
+                                                        &ListTableSection::onItemSelected);
+    // A reply that comes after leaving is dropped; the next entry asks again.
+    stopWaiting();
     slideOut();
+}
+
+void ListTableSection::stopWaiting() {
+    waiting_ = false;
+    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::GET_GLOBAL_RANKING, this,
+                                                        &ListTableSection::onRanking);
+}
+
+void ListTableSection::onRanking(ZulmoEvent& event) {
+    // The top players' tables come under the same type.
+    if (event.action != ACTION) {
+        return;
+    }
+    stopWaiting();
+    std::vector<EventData> records;
+    for (const nlohmann::json& row : ListScreen::rowsOf(event)) {
+        const int position = static_cast<int>(records.size()) + 1;
+        records.emplace_back(std::make_shared<RankedUserModel>(
+            ReplyValue::toInt(ListScreen::field(row, "id_user")), position,
+            ReplyValue::toInt(ListScreen::field(row, "level")),
+            ReplyValue::toInt(ListScreen::field(row, "ranking")), ListScreen::name(row),
+            ReplyValue::toNumber(ListScreen::field(row, "points"))));
+    }
+    if (list_) {
+        removeChild(list_.get());
+    }
+    list_ =
+        rt::make<ZulmoList>(std::move(records), ItemRendererClass::of<RankListItemRender>(), rect_);
+    addChild(list_);
+    MainModel::loading().hide();
+}
+
+void ListTableSection::onItemSelected(ItemEvent& event) {
+    const auto* row = std::get_if<std::shared_ptr<RankedUserModel>>(&event.data);
+    if (!row || !*row) {
+        return;
+    }
+    MainModel::instance().facebook->share(
+        "Zulmo Quiz", "Zulmo Highscore",
+        "I've reached the position " + std::to_string((*row)->pos) + " with " +
+            ReplyValue::numberText((*row)->score) + " points on Zulmo Quiz.");
 }

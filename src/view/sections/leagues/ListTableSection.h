@@ -1,10 +1,44 @@
 #pragma once
-// The "leagues" screen; until its content is built it only slides in and out.
+// The "leagues" screen: the league table among the player's friends, up to 20 rows in reply
+// order, with sharing from the own row and the way to the users list. Only the reply to its
+// own request is taken, and only while the screen is shown.
 
+#include <string>
+
+#include "framework/CanvasControl.h"
+#include "framework/PointM.h"
 #include "framework/Section.h"
+#include "touchlist/ZulmoList.h"
+
+class ItemEvent;
+class UserModel;
+class ZulmoEvent;
 
 class ListTableSection : public Section {
+  public:
+    static constexpr int LIMIT = 20;
+    static inline const std::string ACTION = "getRankTableFriends";
+
+    /// The list shown, none before the first reply.
+    ZulmoList* list() const { return list_.get(); }
+    CanvasControl* canvas() const { return canvas_.get(); }
+
   protected:
+    void onInit() override;
     void onTransitionIn() override;
     void onTransitionOut() override;
+
+  private:
+    void drawButtons();
+    void onArrived(rt::Event& event);
+    void giveUp();
+    void stopWaiting();
+    void onRanking(ZulmoEvent& event);
+    void onItemSelected(ItemEvent& event);
+
+    UserModel* user_ = nullptr;
+    PointM rect_;
+    bool waiting_ = false;
+    rt::Ref<CanvasControl> canvas_;
+    rt::Ref<ZulmoList> list_;
 };

@@ -1,9 +1,146 @@
 #include "view/sections/leagues/ListUsersSection.h"
 
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "events/ZulmoEvent.h"
+#include "framework/CORE.h"
+#include "framework/CanvasControl.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/ILoading.h"
+#include "framework/SectionDirection.h"
+#include "init/resources/R.h"
+#include "model/MainModel.h"
+#include "model/UserModel.h"
+#include "services/APICall.h"
+#include "touchlist/ZulmoList.h"
+#include "view/components/TopBar.h"
+#include "view/sections/leagues/LeagueListItemRender.h"
+#include "view/sections/leagues/ListScreen.h"
+
+namespace {
+
+// Layout in design units.
+constexpr int kTitleTop = 63;
+constexpr int kListTop = 84;
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+void ListUsersSection::onInit() {
+    user_ = MainModel::instance().userModel;
+    rect_ = ListScreen::listRect(kListTop);
+    canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
+    addChild(canvas_);
+    canvas_->lock();
+    TopBar(*canvas_, "home", TopBar::NONE);
+    canvas_->drawSheetP(PointM(0, kTitleTop).centerX(R::labelFriendsTitle), R::labelFriendsTitle);
+    drawButtons();
+    canvas_->unlock();
+    ListScreen::drawOnlinePlayers(*this);
+    CentralEventSystem& bus = CentralEventSystem::singleton();
+    bus.addEventListener(ZulmoEvent::FRIEND_ADD, this, &ListUsersSection::onFriendAdd);
+    bus.addEventListener(ZulmoEvent::FRIEND_REMOVE, this, &ListUsersSection::onFriendRemove);
+    addEventListener(EVENT_TRANSITION_IN_COMPLETE, this, &ListUsersSection::onArrived);
+    addEventListener(EVENT_TRANSITION_OUT_COMPLETE, this, &ListUsersSection::onLeft);
+}
+
+void ListUsersSection::drawButtons() {
+    PointM place = ListScreen::bottomPair();
+    canvas_->createSheetButtonP(
+        place, R::MyLeagueBtnContactsUp, R::MyLeagueBtnContactsDown,
+        [](const EventData&) { CORE::gotoSection("leagues", SectionDirection::RIGHT); });
+    place.add(ListScreen::BUTTON_WIDTH);
+    canvas_->drawSheetP(place, R::MyLeagueBtnAddDown);
+}
+
 void ListUsersSection::onTransitionIn() {
     slideIn();
 }
 
+void ListUsersSection::onArrived(rt::Event&) {
+    MainModel::API->call(ZulmoEvent::GET_USERS, "getUsersList", {{"id_user", user_->id}});
+    CentralEventSystem::singleton().addEventListener(ZulmoEvent::GET_USERS, this,
+                                                     &ListUsersSection::onUsers);
+    waiting_ = true;
+    ListScreen::waitForList([this] { giveUp(); });
+}
+
+void ListUsersSection::giveUp() {
+    // The wait may outlast the screen; then it is no longer this screen's to end.
+    if (waiting_) {
+        stopWaiting();
+        ListScreen::giveUp();
+    }
+}
+
 void ListUsersSection::onTransitionOut() {
+    stopWaiting();
     slideOut();
+}
+
+void ListUsersSection::onLeft(rt::Event&) {
+    if (list_) {
+        removeChild(list_.get());
+        list_ = nullptr;
+    }
+}
+
+void ListUsersSection::stopWaiting() {
+    waiting_ = false;
+    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::GET_USERS, this,
+                                                        &ListUsersSection::onUsers);
+}
+
+void ListUsersSection::onUsers(ZulmoEvent& event) {
+    stopWaiting();
+    std::vector<std::shared_ptr<nlohmann::json>> users;
+    for (const nlohmann::json& row : ListScreen::rowsOf(event)) {
+        users.push_back(std::make_shared<nlohmann::json>(
+            nlohmann::json{{"id", ListScreen::field(row, "id_user")},
+                           {"name", ListScreen::name(row)},
+                           {"isFriend", ListScreen::field(row, "isFriend")}}));
+    }
+    std::stable_sort(users.begin(), users.end(), [](const auto& a, const auto& b) {
+        return lowerCase((*a)["name"].template get<std::string>()) <
+               lowerCase((*b)["name"].template get<std::string>());
+    });
+    if (list_) {
+        removeChild(list_.get());
+    }
+    list_ = rt::make<ZulmoList>(std::vector<EventData>(users.begin(), users.end()),
+                                ItemRendererClass::of<LeagueListItemRender>(), rect_);
+    addChild(list_);
+    MainModel::loading().hide();
+}
+
+void ListUsersSection::onFriendAdd(ItemEvent& event) {
+    sendFriendChange("addFriend", event);
+}
+
+void ListUsersSection::onFriendRemove(ItemEvent& event) {
+    sendFriendChange("removeFriend", event);
+}
+
+// The row has shown the change already; the reply is awaited but not read.
+void ListUsersSection::sendFriendChange(const std::string& action, const ItemEvent& event) {
+    const int* id = std::get_if<int>(&event.data);
+    if (!id) {
+        return;
+    }
+    MainModel::API->call(ZulmoEvent::FRIEND_STATUS_DONE, action,
+                         {{"id_user", user_->id}, {"id_friend", *id}});
+    CentralEventSystem::singleton().addEventListener(ZulmoEvent::FRIEND_STATUS_DONE, this,
+                                                     &ListUsersSection::onFriendStatusDone);
+}
+
+void ListUsersSection::onFriendStatusDone(ZulmoEvent&) {
+    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::FRIEND_STATUS_DONE, this,
+                                                        &ListUsersSection::onFriendStatusDone);
 }

@@ -1,10 +1,45 @@
 #pragma once
-// The "leaguesUsers" screen; until its content is built it only slides in and out.
+// The "leaguesUsers" screen: every user sorted by name, each with a plus toggle that adds the
+// user to the player's friends or removes the user from them. The list is dropped at every
+// exit; a reply that comes after leaving is dropped too.
 
+#include <string>
+
+#include "framework/CanvasControl.h"
+#include "framework/PointM.h"
 #include "framework/Section.h"
+#include "touchlist/ZulmoList.h"
+
+class ItemEvent;
+class UserModel;
+class ZulmoEvent;
 
 class ListUsersSection : public Section {
+  public:
+    /// The list shown, none before the reply of this visit.
+    ZulmoList* list() const { return list_.get(); }
+    CanvasControl* canvas() const { return canvas_.get(); }
+
   protected:
+    void onInit() override;
     void onTransitionIn() override;
     void onTransitionOut() override;
+
+  private:
+    void drawButtons();
+    void onArrived(rt::Event& event);
+    void onLeft(rt::Event& event);
+    void giveUp();
+    void stopWaiting();
+    void onUsers(ZulmoEvent& event);
+    void onFriendAdd(ItemEvent& event);
+    void onFriendRemove(ItemEvent& event);
+    void sendFriendChange(const std::string& action, const ItemEvent& event);
+    void onFriendStatusDone(ZulmoEvent& event);
+
+    UserModel* user_ = nullptr;
+    PointM rect_;
+    bool waiting_ = false;
+    rt::Ref<CanvasControl> canvas_;
+    rt::Ref<ZulmoList> list_;
 };

@@ -25,10 +25,14 @@ void QuizSection::onTransitionIn() {
 void QuizSection::initGame() {
     MainModel::loading().hide();
     destroy();
-    mode_ = makeGameMode(Game::currGameType, canvas_);
+    mode_ = makeMode(Game::currGameType);
     if (mode_) {
         addChild(mode_);
     }
+}
+
+rt::Ref<GameModes> QuizSection::makeMode(int type) {
+    return makeGameMode(type, canvas_);
 }
 
 void QuizSection::destroy() {

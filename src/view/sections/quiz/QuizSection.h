@@ -26,6 +26,8 @@ class QuizSection : public Section {
     void onInit() override;
     void onTransitionIn() override;
     void onTransitionOut() override;
+    /// The mode for `type` on the canvas (makeGameMode).
+    virtual rt::Ref<GameModes> makeMode(int type);
 
   private:
     void onLeft(rt::Event& event);

@@ -1,9 +1,217 @@
 #include "view/sections/topPlayers/TopPlayersSection.h"
 
+#include <array>
+#include <memory>
+#include <stdexcept>
+
+#include "controllers/FacebookController.h"
+#include "events/ZulmoEvent.h"
+#include "framework/CORE.h"
+#include "framework/CanvasControl.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/Device.h"
+#include "framework/ILoading.h"
+#include "framework/TextFieldMobile.h"
+#include "init/resources/R.h"
+#include "model/MainModel.h"
+#include "model/ReplyValue.h"
+#include "model/UserModel.h"
+#include "model/vo/RankedUserModel.h"
+#include "services/APICall.h"
+#include "touchlist/RankListItemRender.h"
+#include "touchlist/ZulmoList.h"
+#include "view/components/TopBar.h"
+#include "view/sections/leagues/ListScreen.h"
+
+namespace {
+
+struct Tab {
+    const char* action;
+    const char* title;
+    const char* caption;
+    const rt::Rect* up;
+    const rt::Rect* down;
+};
+
+const std::array<Tab, TopPlayersSection::TABS> kTabs = {{
+    {"getRankTable", "TOP PLAYERS", "Top Players", &R::rank01out, &R::rank01in},
+    {"getRankTableCups", "TOP CUP WINNERS", "Top Cup Winners", &R::rank02out, &R::rank02in},
+    {"getRankTableMonth", "TOP PLAYERS MONTHLY", "Top Players Monthly", &R::rank03out,
+     &R::rank03in},
+    {"getRankTableRound", "TOP ROUND SCORES (no bonus)", "Top Round Scores", &R::rank04out,
+     &R::rank04in},
+    {"getRankTablePro", "PRO RANKING", "Pro Ranking", &R::rank05out, &R::rank05in},
+}};
+
+constexpr int kCupsTab = 2;
+constexpr int kProTab = 5;
+
+// Layout in design units.
+constexpr int kTitleTop = 53;
+constexpr int kTitleWidth = 320;
+constexpr int kTitleHeight = 32;
+constexpr int kListTop = 89;
+constexpr int kTabWidth = 64;
+constexpr int kTabGroup = 12;
+
+const Tab& tab(int l) {
+    if (l < 1 || l > TopPlayersSection::TABS) {
+        throw std::out_of_range("no ranking tab " + std::to_string(l));
+    }
+    return kTabs[l - 1];
+}
+
+std::string shareText(int l, const RankedUserModel& row) {
+    const std::string position = std::to_string(row.pos);
+    const std::string start = "the position " + position + " in the " + tab(l).caption +
+                              " score list, with " + ReplyValue::numberText(row.score);
+    if (l == kProTab) {
+        return "I'm currently at " + start + "% PRO ranking on Zulmo Quiz!";
+    }
+    if (l == kCupsTab) {
+        return "I've reached " + start + " cup" + (row.score == 1 ? "" : "s") + " on Zulmo Quiz!";
+    }
+    return "I've reached " + start + " points on Zulmo Quiz!";
+}
+
+}  // namespace
+
+std::string TopPlayersSection::actionOf(int l) {
+    return tab(l).action;
+}
+
+std::string TopPlayersSection::titleOf(int l) {
+    return tab(l).title;
+}
+
+std::string TopPlayersSection::captionOf(int l) {
+    return tab(l).caption;
+}
+
+void TopPlayersSection::onInit() {
+    rect_ = ListScreen::listRect(kListTop);
+    canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
+    addChild(canvas_);
+    canvas_->lock();
+    TopBar(*canvas_, "home", TopBar::NONE);
+    drawTabs();
+    canvas_->unlock();
+    const double titleX = std::trunc((CORE::stageWidthDef() - kTitleWidth) / 2);
+    title_ = TextFieldMobile::setText(this, "frame-title", titleOf(1), kTitleWidth, kTitleHeight,
+                                      titleX, kTitleTop);
+    ListScreen::drawOnlinePlayers(*this);
+    addEventListener(EVENT_TRANSITION_IN_COMPLETE, this, &TopPlayersSection::onArrived);
+}
+
+void TopPlayersSection::drawTabs() {
+    PointM place = PointM(0, 0, kTabWidth, ListScreen::BOTTOM_HEIGHT).alignBottom();
+    place.setX(std::trunc((CORE::stageWidthDef() - TABS * kTabWidth) / 2));
+    for (int l = 1; l <= TABS; ++l) {
+        canvas_->createSheetButtonP(
+            place, *tab(l).up, *tab(l).down, [this, l](const EventData&) { changeList(l); }, {},
+            true, kTabGroup, l == 1);
+        place.add(kTabWidth);
+    }
+}
+
 void TopPlayersSection::onTransitionIn() {
     slideIn();
 }
 
+void TopPlayersSection::onArrived(rt::Event&) {
+    CentralEventSystem::singleton().addEventListener(ZulmoEvent::ITEM_SELECTED, this,
+                                                     &TopPlayersSection::onItemSelected);
+    changeList(currList_ == 0 ? 1 : currList_, true);
+}
+
 void TopPlayersSection::onTransitionOut() {
+    CentralEventSystem& bus = CentralEventSystem::singleton();
+    bus.removeEventListener(ZulmoEvent::ITEM_SELECTED, this, &TopPlayersSection::onItemSelected);
+    // A reply that comes after leaving is dropped; the next entry asks again.
+    stopWaiting();
     slideOut();
+}
+
+void TopPlayersSection::stopWaiting() {
+    waiting_ = false;
+    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::GET_GLOBAL_RANKING, this,
+                                                        &TopPlayersSection::onRanking);
+}
+
+void TopPlayersSection::changeList(int l, bool forceLoad) {
+    if (l == currList_ && !forceLoad) {
+        return;
+    }
+    currList_ = l;
+    currAction_ = actionOf(l);
+    request();
+    ListScreen::waitForList([this] { retry(); });
+}
+
+void TopPlayersSection::request() {
+    waiting_ = true;
+    MainModel::API->call(ZulmoEvent::GET_GLOBAL_RANKING, currAction_,
+                         {{"id_user", MainModel::instance().userModel->id}, {"limit", LIMIT}});
+    CentralEventSystem::singleton().addEventListener(ZulmoEvent::GET_GLOBAL_RANKING, this,
+                                                     &TopPlayersSection::onRanking);
+}
+
+void TopPlayersSection::retry() {
+    // The wait may outlast the screen; a wait that ended asks for nothing.
+    if (!waiting_) {
+        return;
+    }
+    ListScreen::showWaiting();
+    request();
+}
+
+void TopPlayersSection::onRanking(ZulmoEvent& event) {
+    // The league shares the reply type, and a tab left before its reply came is stale.
+    if (event.action != currAction_) {
+        return;
+    }
+    title_->setText(titleOf(currList_));
+    stopWaiting();
+    showRows(event);
+    MainModel::loading().hide();
+    showHintOnce();
+}
+
+void TopPlayersSection::showRows(const ZulmoEvent& reply) {
+    std::vector<EventData> records;
+    int unranked = 0;
+    for (const nlohmann::json& row : ListScreen::rowsOf(reply)) {
+        int ranking = ReplyValue::toInt(ListScreen::field(row, "ranking"));
+        if (ranking == 0) {
+            ranking = ++unranked;
+        }
+        const double points = ReplyValue::toNumber(ListScreen::field(row, "points"));
+        records.emplace_back(std::make_shared<RankedUserModel>(
+            ReplyValue::toInt(ListScreen::field(row, "id_user")), ranking,
+            ReplyValue::toInt(ListScreen::field(row, "level")), ranking, ListScreen::name(row),
+            points, 0, 0, 0, 0, currList_ == kProTab ? points : 0));
+    }
+    if (list_) {
+        removeChild(list_.get());
+    }
+    list_ =
+        rt::make<ZulmoList>(std::move(records), ItemRendererClass::of<RankListItemRender>(), rect_);
+    addChild(list_);
+}
+
+void TopPlayersSection::showHintOnce() {
+    if (msgShown_ || MainModel::instance().userModel->score >= HINT_BELOW) {
+        return;
+    }
+    msgShown_ = true;
+    MainModel::notify(MainModel::instance().getText(HINT_TEXT), 1);
+}
+
+void TopPlayersSection::onItemSelected(ItemEvent& event) {
+    const auto* row = std::get_if<std::shared_ptr<RankedUserModel>>(&event.data);
+    if (!row || !*row) {
+        return;
+    }
+    MainModel::instance().facebook->share(SHARE_NAME, captionOf(currList_),
+                                          shareText(currList_, **row));
 }

@@ -1,0 +1,27 @@
+#pragma once
+// Runs one callback so that an error escaping it is dropped and the caller goes on with the
+// next: a broken handler costs only its own work, never the rest of a frame. Debug builds
+// write the dropped error to the console.
+
+#include <exception>
+
+namespace rt {
+
+/// Notes an error that escaped a callback (debug builds only).
+void reportUncaught(const char* what);
+
+/// Runs `fn`; an exception from it is dropped. Returns false when one was.
+template <class Fn>
+bool guarded(Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& error) {
+        reportUncaught(error.what());
+    } catch (...) {
+        reportUncaught("unknown error");
+    }
+    return false;
+}
+
+}  // namespace rt

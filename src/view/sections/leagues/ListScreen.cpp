@@ -1,0 +1,75 @@
+#include "view/sections/leagues/ListScreen.h"
+
+#include <cmath>
+#include <string>
+
+#include "events/ZulmoEvent.h"
+#include "framework/Box.h"
+#include "framework/CORE.h"
+#include "framework/Colors.h"
+#include "framework/Device.h"
+#include "framework/ILoading.h"
+#include "framework/SectionDirection.h"
+#include "framework/TextFieldMobile.h"
+#include "model/MainModel.h"
+#include "model/ReplyValue.h"
+#include "view/game/Game.h"
+
+namespace {
+
+const std::string kPlayersText = "ONLINE PLAYERS ";
+const std::string kLoadingText = "Loading list data";
+
+}  // namespace
+
+PointM ListScreen::listRect(int top) {
+    const double width = CORE::stageWidthDef();
+    return PointM(std::trunc((width - LIST_WIDTH) / 2), top, LIST_WIDTH,
+                  LIST_HEIGHT + Device::extra(1));
+}
+
+PointM ListScreen::bottomPair() {
+    PointM place = PointM(0, 0, 2 * BUTTON_WIDTH, BOTTOM_HEIGHT).alignBottom();
+    return place.setX(std::trunc((CORE::stageWidthDef() - 2 * BUTTON_WIDTH) / 2));
+}
+
+void ListScreen::drawOnlinePlayers(rt::DisplayObjectContainer& screen) {
+    const int f = Device::f;
+    const double top = (CORE::stageHeightDef() - BOTTOM_HEIGHT - STRIP_HEIGHT) * f;
+    auto strip = rt::make<Box>(CORE::stageWidthDevice(), STRIP_HEIGHT * f, Colors::darkBlue);
+    strip->setY(top);
+    screen.addChild(strip);
+    auto label = TextFieldMobile::setText(&screen, "scores-online-players",
+                                          kPlayersText + std::to_string(Game::onlinePlayers),
+                                          std::trunc(CORE::stageWidthDef()), STRIP_HEIGHT);
+    label->setY(top + (STRIP_HEIGHT * f - label->textHeight()) / 2 - rt::TextField::GUTTER);
+}
+
+void ListScreen::showWaiting() {
+    MainModel::loading().show(true).setText(kLoadingText);
+}
+
+void ListScreen::waitForList(std::function<void()> callback) {
+    showWaiting();
+    MainModel::loading().setCallback(WAIT_TICK, std::move(callback));
+}
+
+void ListScreen::giveUp() {
+    MainModel::notify(MainModel::instance().getText(GIVE_UP_TEXT));
+    CORE::gotoSection("home", SectionDirection::LEFT);
+}
+
+nlohmann::json ListScreen::rowsOf(const ZulmoEvent& reply) {
+    nlohmann::json rows = reply.values();
+    return rows.is_array() ? rows : nlohmann::json::array();
+}
+
+nlohmann::json ListScreen::field(const nlohmann::json& row, const std::string& key) {
+    const nlohmann::json* value = ReplyValue::member(row, key);
+    return value ? *value : nlohmann::json();
+}
+
+std::string ListScreen::name(const nlohmann::json& row) {
+    const nlohmann::json value = field(row, "name");
+    return value.is_null() ? "" : ReplyValue::toText(value);
+}

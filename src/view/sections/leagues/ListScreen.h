@@ -1,0 +1,48 @@
+#pragma once
+// What the three list screens of the ranking area share: the list's place, the strip with the
+// players online, the overlay's wait for a list and the rows of a list reply.
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "framework/PointM.h"
+
+namespace rt {
+class DisplayObjectContainer;
+}
+class ZulmoEvent;
+
+class ListScreen {
+  public:
+    static constexpr int LIST_WIDTH = 300;
+    static constexpr int LIST_HEIGHT = 310;
+    /// The height of the buttons along the bottom edge and of the strip right above them.
+    static constexpr int BOTTOM_HEIGHT = 48;
+    static constexpr int STRIP_HEIGHT = 22;
+    /// Each of the two buttons between the league screens.
+    static constexpr int BUTTON_WIDTH = 159;
+    /// Overlay watchdog tick of the retry or give-up.
+    static constexpr int WAIT_TICK = 8;
+    /// Text 34: "We couldn't process you request, please try again...".
+    static constexpr int GIVE_UP_TEXT = 34;
+
+    /// The list's rectangle, centred across the screen with its top at `top` design units.
+    static PointM listRect(int top);
+    /// The place of the left one of the two buttons between the league screens.
+    static PointM bottomPair();
+    /// The dark strip with "ONLINE PLAYERS " and the count known now, above the bottom buttons.
+    static void drawOnlinePlayers(rt::DisplayObjectContainer& screen);
+    /// Shows the overlay, the top bar left free, with "Loading list data".
+    static void showWaiting();
+    /// showWaiting with `callback` at the watchdog tick.
+    static void waitForList(std::function<void()> callback);
+    /// The league screens' give-up: text 34, then home.
+    static void giveUp();
+    /// The reply's rows; none when its `values` is no list.
+    static nlohmann::json rowsOf(const ZulmoEvent& reply);
+    /// A row's member; null when absent or when the row is no object.
+    static nlohmann::json field(const nlohmann::json& row, const std::string& key);
+    /// A row's `name` as text; "" when absent or null.
+    static std::string name(const nlohmann::json& row);
+};

@@ -1,0 +1,228 @@
+#pragma once
+// A started game on a headless screen for the account and friends screens: device measured
+// from the screen, the package's style sheet, fonts, texts and art, a started model whose
+// network, store, social SDK and game-server link are fakes, the real overlay, a recording
+// message bar, the real navigator with the five screens under test and stand-ins for the
+// screens they lead to, and the clock at 0, stepped by hand. The player is signed in.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "controllers/UserController.h"
+#include "framework/CORE.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/Device.h"
+#include "framework/INotification.h"
+#include "framework/SectionDirection.h"
+#include "framework/SectionFlow.h"
+#include "framework/StyleManager.h"
+#include "framework/TivelCore.h"
+#include "init/resources/R.h"
+#include "model/MainModel.h"
+#include "model/UserModel.h"
+#include "model/Utils.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/NativeApplication.h"
+#include "runtime/core/Package.h"
+#include "runtime/core/Tween.h"
+#include "runtime/host/HeadlessHost.h"
+#include "runtime/host/HostInfo.h"
+#include "runtime/platform/SocialSdk.h"
+#include "runtime/render/PictureView.h"
+#include "services/Red5Conn.h"
+#include "support/FakeEncryptedStore.h"
+#include "support/FakeHttpClient.h"
+#include "support/FakeReachability.h"
+#include "support/FakeRtmpConnectionFactory.h"
+#include "support/FakeSocialSdk.h"
+#include "support/PackageData.h"
+#include "view/components/Loading.h"
+#include "view/game/Game.h"
+#include "view/sections/friends/FacebookSection.h"
+#include "view/sections/friends/FriendsSection.h"
+#include "view/sections/regist/RegistSection.h"
+#include "view/sections/settings/SettingsSection.h"
+#include "view/sections/username/UsernameSection.h"
+
+namespace account_test {
+
+/// A screen that only slides, standing in for the screens these lead to.
+template <int N>
+class Elsewhere : public Section {
+  protected:
+    void onTransitionIn() override { slideIn(); }
+    void onTransitionOut() override { slideOut(); }
+};
+
+class RecordingNotification : public rt::Sprite, public INotification {
+  public:
+    struct Notice {
+        std::string message;
+        int status;
+        double seconds;
+        double delay;
+        bool operator==(const Notice&) const = default;
+    };
+    void notify(const std::string& message, int status, double seconds, double delay,
+                bool) override {
+        notices.push_back({message, status, seconds, delay});
+    }
+    std::vector<Notice> notices;
+};
+
+inline void PrintTo(const RecordingNotification::Notice& notice, std::ostream* out) {
+    *out << "\"" << notice.message << "\" status " << notice.status << ", " << notice.seconds
+         << " s after " << notice.delay << " s";
+}
+
+class AccountFixture : public testing::Test {
+  protected:
+    void SetUp() override { startOn(320, 480); }
+
+    void TearDown() override {
+        resetAll();
+        host_.reset();
+    }
+
+    /// Starts afresh on a screen `width` by `height` pixels, the player signed in, on "home".
+    void startOn(int width, int height) {
+        resetAll();
+        host_ = std::make_unique<rt::HeadlessHost>(width, height);
+        rt::HostInfo::current() = {"Linux", width, height};
+        Device::detectDevice();
+        CORE::resetForTests(host_->stageRef());
+        rt::HttpClient::setMain(&http);
+        rt::Reachability::setMain(&network);
+        rt::EncryptedStore::setMain(&store);
+        rt::SocialSdk::setMain(&sdk);
+        Red5Conn::setConnectionFactory(connections.factory());
+        pugi::xml_document none;
+        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
+                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
+                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
+        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
+        test_support::loadAppFonts();
+        test_support::loadAppTexts();
+        MainModel::instance().init();
+        overlay = rt::make<Loading>();
+        CORE::addObjectToLevel(overlay, CORE::LEVEL_4, "loading");
+        notification = rt::make<RecordingNotification>();
+        CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
+        declareSections();
+        signIn();
+        CORE::gotoSection("home", SectionDirection::NORMAL);
+        step(600);
+    }
+
+    /// Goes from the current screen to `path` and lets both slides end.
+    void go(const std::string& path, const std::string& direction = SectionDirection::LEFT) {
+        CORE::gotoSection(path, direction);
+        step(600);
+    }
+
+    void step(rt::Millis ms) { host_->step(ms); }
+    /// Presses and releases a point given in design units.
+    void tapDesign(double x, double y) { host_->tap(x * Device::fratio, y * Device::fratio); }
+
+    /// The API requests sent so far (form posts), in order.
+    std::vector<rt::FakeHttpClient::Request> apiRequests() const {
+        std::vector<rt::FakeHttpClient::Request> found;
+        for (const auto& request : http.sent()) {
+            if (request.method == rt::FakeHttpClient::Method::PostForm) {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+    /// Answers the oldest API request still waiting.
+    void answer(const nlohmann::json& reply) {
+        for (const auto& request : http.pending()) {
+            if (request.method == rt::FakeHttpClient::Method::PostForm) {
+                http.reply(reply.dump(), 200, request.id);
+                return;
+            }
+        }
+        throw std::logic_error("no API request is waiting");
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> found;
+        for (const auto& notice : notification->notices) {
+            found.push_back(notice.message);
+        }
+        return found;
+    }
+    std::string text(int id) const { return MainModel::instance().getText(id); }
+
+    rt::Stage& stage() { return host_->stage(); }
+    rt::HeadlessHost& host() { return *host_; }
+    UserModel& user() { return *MainModel::instance().userModel; }
+    template <class T>
+    T& screen() {
+        return *CORE::getSection<T>();
+    }
+
+    rt::FakeHttpClient http;
+    rt::FakeReachability network{true};
+    rt::FakeEncryptedStore store;
+    rt::FakeSocialSdk sdk;
+    rt::FakeRtmpConnectionFactory connections;
+    rt::Ref<Loading> overlay;
+    rt::Ref<RecordingNotification> notification;
+
+  private:
+    static void resetAll() {
+        CORE::resetForTests();
+        MainModel::resetForTests();
+        Utils::resetForTests();
+        CentralEventSystem::resetForTests();
+        StyleManager::resetForTests();
+        TivelCore::resetForTests();
+        R::resetForTests();
+        Device::resetForTests();
+        Red5Conn::setConnectionFactory({});
+        rt::PictureView::setLoader({});
+        rt::SocialSdk::setMain(nullptr);
+        rt::EncryptedStore::setMain(nullptr);
+        rt::Reachability::setMain(nullptr);
+        rt::HttpClient::setMain(nullptr);
+        rt::NativeApplication::instance().reset();
+        rt::Tweener::main().reset();
+        rt::Clock::main().reset();
+        rt::Package::setRoot(ZQ_PACKAGE_DIR);
+        Game::currGameType = 2;
+        Game::onlinePlayers = 0;
+    }
+
+    static void declareSections() {
+        SectionManager::setFlow(SectionFlow::SWIPE);
+        CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "home");
+        CORE::declareSection<Elsewhere<1>>(CORE::LEVEL_2, "login");
+        CORE::declareSection<Elsewhere<2>>(CORE::LEVEL_3, "profile");
+        CORE::declareSection<RegistSection>(CORE::LEVEL_2, "register");
+        CORE::declareSection<SettingsSection>(CORE::LEVEL_2, "settings");
+        CORE::declareSection<UsernameSection>(CORE::LEVEL_3, "username");
+        CORE::declareSection<FriendsSection>(CORE::LEVEL_3, "friends");
+        CORE::declareSection<FacebookSection>(CORE::LEVEL_3, "facebook");
+    }
+
+    void signIn() {
+        UserModel& player = user();
+        player.id = 77;
+        player.name = "Ana Sousa";
+        player.email = "ana@example.com";
+        player.score = 4520;
+        player.level = 3;
+        player.type = UserController::GUEST;
+        player.userLoggedIn = true;
+        player.userLogingIn = false;
+    }
+
+    std::unique_ptr<rt::HeadlessHost> host_;
+};
+
+}  // namespace account_test

@@ -1,0 +1,211 @@
+#pragma once
+// A started game on a headless screen for the ranking area: device measured from the screen,
+// the package's style sheet, fonts, texts and art, a started model whose network, store,
+// social network and game-server link are fakes, the real overlay and the three screens of the
+// area beside a home that only slides, a recording message bar, and the clock stepped by hand.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "controllers/FilesController.h"
+#include "framework/CORE.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/Device.h"
+#include "framework/INotification.h"
+#include "framework/SectionDirection.h"
+#include "framework/SectionFlow.h"
+#include "framework/StageButtons.h"
+#include "framework/StyleManager.h"
+#include "framework/TivelCore.h"
+#include "init/resources/R.h"
+#include "model/MainModel.h"
+#include "model/UserModel.h"
+#include "model/Utils.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/NativeApplication.h"
+#include "runtime/core/Package.h"
+#include "runtime/core/Tween.h"
+#include "runtime/host/HeadlessHost.h"
+#include "runtime/host/HostInfo.h"
+#include "runtime/render/PictureView.h"
+#include "services/Red5Conn.h"
+#include "support/FakeEncryptedStore.h"
+#include "support/FakeHttpClient.h"
+#include "support/FakeReachability.h"
+#include "support/FakeRtmpConnectionFactory.h"
+#include "support/FakeSocialSdk.h"
+#include "support/PackageData.h"
+#include "touchlist/ZulmoList.h"
+#include "view/components/Loading.h"
+#include "view/game/Game.h"
+#include "view/sections/leagues/ListTableSection.h"
+#include "view/sections/leagues/ListUsersSection.h"
+#include "view/sections/topPlayers/TopPlayersSection.h"
+
+namespace leagues_test {
+
+using json = nlohmann::json;
+
+/// The home screen as far as these screens need it: it slides.
+class HomeStandIn : public Section {
+  protected:
+    void onTransitionIn() override { slideIn(); }
+    void onTransitionOut() override { slideOut(); }
+};
+
+class RecordingNotification : public rt::Sprite, public INotification {
+  public:
+    struct Notice {
+        std::string message;
+        int status;
+    };
+    void notify(const std::string& message, int status, double, double, bool) override {
+        notices.push_back({message, status});
+    }
+    std::vector<Notice> notices;
+};
+
+class LeaguesFixture : public testing::Test {
+  protected:
+    static constexpr int PLAYER_ID = 77;
+
+    void SetUp() override { startOn(320, 480); }
+
+    void TearDown() override {
+        resetAll();
+        host_.reset();
+    }
+
+    /// Starts afresh on a screen `width` by `height` pixels, the player signed in on home.
+    void startOn(int width, int height) {
+        resetAll();
+        host_ = std::make_unique<rt::HeadlessHost>(width, height);
+        rt::HostInfo::current() = {"Linux", width, height};
+        Device::detectDevice();
+        CORE::resetForTests(host_->stageRef());
+        rt::HttpClient::setMain(&http);
+        rt::Reachability::setMain(&network);
+        rt::EncryptedStore::setMain(&store);
+        rt::SocialSdk::setMain(&social);
+        Red5Conn::setConnectionFactory(connections.factory());
+        pugi::xml_document none;
+        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
+                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
+                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
+        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
+        test_support::loadAppFonts();
+        test_support::loadAppTexts();
+        MainModel::instance().init();
+        CORE::addObjectToLevel(rt::make<Loading>(), CORE::LEVEL_4, "loading");
+        notification = rt::make<RecordingNotification>();
+        CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
+        SectionManager::setFlow(SectionFlow::SWIPE);
+        CORE::declareSection<HomeStandIn>(CORE::LEVEL_2, "home");
+        CORE::declareSection<TopPlayersSection>(CORE::LEVEL_3, "topplayers");
+        CORE::declareSection<ListTableSection>(CORE::LEVEL_3, "leagues");
+        CORE::declareSection<ListUsersSection>(CORE::LEVEL_3, "leaguesUsers");
+        signIn();
+        Game::onlinePlayers = 128;
+        CORE::gotoSection("home", SectionDirection::NORMAL);
+        step(600);
+        // The plus pictures load from the package when the model starts.
+        step(50);
+    }
+
+    /// Goes to `path` and lets both slides end.
+    void go(const std::string& path, const std::string& direction = SectionDirection::LEFT) {
+        CORE::gotoSection(path, direction);
+        step(600);
+    }
+
+    void step(rt::Millis ms) { host_->step(ms); }
+
+    /// Answers the oldest pending request with `values` in the API envelope.
+    void answer(const json& values) { http.reply(json{{"code", 1}, {"values", values}}.dump()); }
+
+    /// The pending requests' actions, oldest first.
+    std::vector<std::string> pendingActions() const {
+        std::vector<std::string> actions;
+        for (const auto& request : http.pending()) {
+            actions.push_back(request.field("action"));
+        }
+        return actions;
+    }
+
+    /// Taps the canvas button whose up look is the region `name`; fails when there is none.
+    void tapButton(const std::string& name) {
+        const auto button = StageButtons::find(stage(), name);
+        ASSERT_TRUE(button) << "no button " << name;
+        const double x = button->rect.x + button->rect.width / 2;
+        const double y = button->rect.y + button->rect.height / 2;
+        host_->press(x, y);
+        step(20);
+        host_->release(x, y);
+        step(20);
+    }
+
+    static json rankRow(int id, int ranking, const std::string& name, double points,
+                        int level = 3) {
+        return {{"id_user", id},
+                {"ranking", ranking},
+                {"level", level},
+                {"name", name},
+                {"points", points}};
+    }
+
+    rt::Stage& stage() { return host_->stage(); }
+    rt::HeadlessHost& host() { return *host_; }
+    UserModel& user() { return *MainModel::instance().userModel; }
+    Loading& overlay() { return *dynamic_cast<Loading*>(CORE::getObject("loading")); }
+    TopPlayersSection& topPlayers() { return *CORE::getSection<TopPlayersSection>(); }
+    ListTableSection& league() { return *CORE::getSection<ListTableSection>(); }
+    ListUsersSection& users() { return *CORE::getSection<ListUsersSection>(); }
+
+    rt::FakeHttpClient http;
+    rt::FakeReachability network{true};
+    rt::FakeEncryptedStore store;
+    rt::FakeSocialSdk social;
+    rt::FakeRtmpConnectionFactory connections;
+    rt::Ref<RecordingNotification> notification;
+
+  private:
+    static void resetAll() {
+        CORE::resetForTests();
+        MainModel::resetForTests();
+        Utils::resetForTests();
+        CentralEventSystem::resetForTests();
+        StyleManager::resetForTests();
+        TivelCore::resetForTests();
+        R::resetForTests();
+        Device::resetForTests();
+        Red5Conn::setConnectionFactory({});
+        rt::PictureView::setLoader({});
+        rt::SocialSdk::setMain(nullptr);
+        rt::EncryptedStore::setMain(nullptr);
+        rt::Reachability::setMain(nullptr);
+        rt::HttpClient::setMain(nullptr);
+        rt::NativeApplication::instance().reset();
+        rt::Tweener::main().reset();
+        rt::Clock::main().reset();
+        rt::Package::setRoot(ZQ_PACKAGE_DIR);
+        Game::onlinePlayers = 0;
+    }
+
+    void signIn() {
+        UserModel& player = user();
+        player.id = PLAYER_ID;
+        player.name = "Ana Sousa";
+        player.score = 4520;
+        player.level = 3;
+        player.userLoggedIn = true;
+    }
+
+    std::unique_ptr<rt::HeadlessHost> host_;
+};
+
+}  // namespace leagues_test

@@ -1,0 +1,82 @@
+// How the three screens of the ranking area look with rows on a small, a tall and a large
+// phone, over the game's background.
+
+#include <fmt/format.h>
+
+#include "leagues/LeaguesFixture.h"
+#include "support/Golden.h"
+
+namespace leagues_test {
+namespace {
+
+struct Screen {
+    int width;
+    int height;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.width << " x " << screen.height;
+}
+
+const char* const kNames[] = {"Eusebio", "Rui Costa", "Figo",           "Deco",
+                              "Simao",   "Ana Sousa", "Paulo Ferreira", "Pauleta",
+                              "Maniche", "Tiago",     "Quaresma",       "Nuno Gomes"};
+
+class LeaguesGoldenTest : public LeaguesFixture, public testing::WithParamInterface<Screen> {
+  protected:
+    void SetUp() override {
+        startOn(GetParam().width, GetParam().height);
+        auto background = rt::make<rt::PictureView>();
+        background->load(rt::Package::path("storage/images/background.png"),
+                         rt::PictureScale::COVER, stage().stageWidth(), stage().stageHeight());
+        CORE::addObjectToLevel(background, CORE::LEVEL_1, "back");
+    }
+
+    std::string golden(const std::string& screen) const {
+        return fmt::format("leagues/{}_{}x{}", screen, GetParam().width, GetParam().height);
+    }
+
+    static json rankRows(int count) {
+        json rows = json::array();
+        for (int i = 0; i < count; ++i) {
+            const int id = kNames[i] == std::string("Ana Sousa") ? PLAYER_ID : 100 + i;
+            rows.push_back(rankRow(id, i < count - 2 ? i + 1 : 0, kNames[i],
+                                   i < count - 2 ? 182450 - i * 14320 : 0, 40 - i * 3));
+        }
+        return rows;
+    }
+};
+
+TEST_P(LeaguesGoldenTest, TopPlayersMonthlyWithTwelveRows) {
+    go("topplayers");
+    answer(json::array());
+    tapButton("rank03out");
+    answer(rankRows(12));
+    step(1500);
+    EXPECT_MATCHES_GOLDEN(*renderStage(stage()), golden("topplayers"));
+}
+
+TEST_P(LeaguesGoldenTest, TheLeagueWithSixFriends) {
+    go("leagues");
+    answer(rankRows(6));
+    step(1500);
+    EXPECT_MATCHES_GOLDEN(*renderStage(stage()), golden("leagues"));
+}
+
+TEST_P(LeaguesGoldenTest, TheUsersListWithTwoFriends) {
+    go("leaguesUsers");
+    json rows = json::array();
+    for (int i = 0; i < 12; ++i) {
+        rows.push_back(
+            {{"id_user", 100 + i}, {"name", kNames[i]}, {"isFriend", i % 5 == 1 ? 1 : 0}});
+    }
+    answer(rows);
+    step(1500);
+    EXPECT_MATCHES_GOLDEN(*renderStage(stage()), golden("leaguesUsers"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LeaguesGoldenTest,
+                         testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920}));
+
+}  // namespace
+}  // namespace leagues_test

@@ -1,0 +1,176 @@
+#pragma once
+// A started game on a headless screen for the profile: device measured from the screen, the
+// package's style sheet, fonts, texts and art, a started model whose network, store and
+// game-server link are fakes, the real navigator with the profile and stand-ins for the
+// screens around it, the calendar fixed in 2026, and the clock at 0, stepped by hand.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+
+#include "controllers/UserController.h"
+#include "framework/CORE.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/Device.h"
+#include "framework/SectionDirection.h"
+#include "framework/SectionFlow.h"
+#include "framework/StyleManager.h"
+#include "framework/TivelCore.h"
+#include "init/resources/R.h"
+#include "model/DeviceClock.h"
+#include "model/MainModel.h"
+#include "model/UserModel.h"
+#include "model/Utils.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/NativeApplication.h"
+#include "runtime/core/Package.h"
+#include "runtime/core/Tween.h"
+#include "runtime/host/HeadlessHost.h"
+#include "runtime/host/HostInfo.h"
+#include "runtime/render/PictureView.h"
+#include "services/Red5Conn.h"
+#include "support/FakeEncryptedStore.h"
+#include "support/FakeHttpClient.h"
+#include "support/FakeReachability.h"
+#include "support/FakeRtmpConnectionFactory.h"
+#include "support/PackageData.h"
+#include "view/game/Game.h"
+#include "view/sections/profile/ProfileSection.h"
+
+namespace profile_test {
+
+/// A screen that only slides, standing in for the screens around the profile.
+template <int N>
+class Elsewhere : public Section {
+  protected:
+    void onTransitionIn() override { slideIn(); }
+    void onTransitionOut() override { slideOut(); }
+};
+
+/// 1 July 2026, 12:00 UTC.
+constexpr std::int64_t JULY_2026_MS = 1782907200000;
+
+class ProfileFixture : public testing::Test {
+  protected:
+    void SetUp() override { startOn(320, 480); }
+
+    void TearDown() override {
+        resetAll();
+        host_.reset();
+    }
+
+    /// Starts afresh on a screen `width` by `height` pixels, the player signed in on "home".
+    void startOn(int width, int height) {
+        resetAll();
+        host_ = std::make_unique<rt::HeadlessHost>(width, height);
+        rt::HostInfo::current() = {"Linux", width, height};
+        Device::detectDevice();
+        CORE::resetForTests(host_->stageRef());
+        rt::HttpClient::setMain(&http);
+        rt::Reachability::setMain(&network);
+        rt::EncryptedStore::setMain(&store);
+        Red5Conn::setConnectionFactory(connections.factory());
+        pugi::xml_document none;
+        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
+                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
+                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
+        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
+        test_support::loadAppFonts();
+        test_support::loadAppTexts();
+        MainModel::instance().init();
+        SectionManager::setFlow(SectionFlow::SWIPE);
+        CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "home");
+        CORE::declareSection<ProfileSection>(CORE::LEVEL_3, "profile");
+        CORE::declareSection<Elsewhere<1>>(CORE::LEVEL_3, "username");
+        signIn();
+        CORE::gotoSection("home", SectionDirection::NORMAL);
+        step(600);
+    }
+
+    /// Goes from the current screen to `path` and lets both slides end.
+    void go(const std::string& path, const std::string& direction = SectionDirection::LEFT) {
+        CORE::gotoSection(path, direction);
+        step(600);
+    }
+
+    void step(rt::Millis ms) { host_->step(ms); }
+
+    /// A press and release at a rectangle's centre, the rectangle in the profile's device units.
+    void tapAt(const PointM& r) {
+        const double x = (r.x + r.width / 2) * Device::ratio;
+        const double y = (r.y + r.height / 2) * Device::ratio;
+        host_->press(x, y);
+        step(20);
+        host_->release(x, y);
+        step(20);
+    }
+
+    rt::Stage& stage() { return host_->stage(); }
+    rt::HeadlessHost& host() { return *host_; }
+    ProfileSection& profile() { return *CORE::getSection<ProfileSection>(); }
+    UserModel& user() { return *MainModel::instance().userModel; }
+
+    /// A player with a record in every figure.
+    void fillRecord() {
+        UserModel& player = user();
+        player.name = "Ana Maria Sousa";
+        player.level = 7;
+        player.score = 48250;
+        player.currentMonthScore = 3120;
+        player.bestMonthScore = 9870;
+        player.ranking = 1234;
+        player.bestRanking = 87;
+        player.gamesPlayed = 12;
+        player.gamesWon = 3;
+        player.gamesPercent = 0.456;
+        player.trophiesGame = std::vector<int>{2, 0, 1, 0, 3, 0, 0, 0, 0, 0, 0, 0};
+        player.trophiesGameTotal = 6;
+        player.trophiesMonth = std::vector<int>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        player.trophiesMonthTotal = 1;
+        player.scoreHistory = {1200, 2400, 1800, 3600, 5200, 4100, 3120, 0, 0, 0, 0, 0};
+    }
+
+    rt::FakeHttpClient http;
+    rt::FakeReachability network{true};
+    rt::FakeEncryptedStore store;
+    rt::FakeRtmpConnectionFactory connections;
+
+  private:
+    static void resetAll() {
+        CORE::resetForTests();
+        MainModel::resetForTests();
+        Utils::resetForTests();
+        CentralEventSystem::resetForTests();
+        StyleManager::resetForTests();
+        TivelCore::resetForTests();
+        R::resetForTests();
+        Device::resetForTests();
+        Red5Conn::setConnectionFactory({});
+        rt::PictureView::setLoader({});
+        rt::EncryptedStore::setMain(nullptr);
+        rt::Reachability::setMain(nullptr);
+        rt::HttpClient::setMain(nullptr);
+        rt::NativeApplication::instance().reset();
+        rt::Tweener::main().reset();
+        rt::Clock::main().reset();
+        rt::Package::setRoot(ZQ_PACKAGE_DIR);
+        DeviceClock::setEpochAtStart(JULY_2026_MS);
+        Game::currGameType = 2;
+        Game::onlinePlayers = 0;
+    }
+
+    void signIn() {
+        UserModel& player = user();
+        player.id = 77;
+        player.name = "Guest1234567";
+        player.type = UserController::GUEST;
+        player.userLoggedIn = true;
+        player.userLogingIn = false;
+    }
+
+    std::unique_ptr<rt::HeadlessHost> host_;
+};
+
+}  // namespace profile_test

@@ -1,0 +1,85 @@
+// How the profile looks on a small, a tall and a large phone: a full record after the graph's
+// reveal and the rings' growth, the trophies dialog over it, and a new player's empty profile.
+
+#include <fmt/format.h>
+
+#include "profile/ProfileFixture.h"
+#include "support/Golden.h"
+
+namespace profile_test {
+namespace {
+
+struct Screen {
+    int width;
+    int height;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.width << " x " << screen.height;
+}
+
+class ProfileGoldenTest : public ProfileFixture, public testing::WithParamInterface<Screen> {
+  protected:
+    void SetUp() override {
+        startOn(GetParam().width, GetParam().height);
+        auto background = rt::make<rt::PictureView>();
+        background->load(rt::Package::path("storage/images/background.png"),
+                         rt::PictureScale::COVER, stage().stageWidth(), stage().stageHeight());
+        CORE::addObjectToLevel(background, CORE::LEVEL_1, "back");
+        for (int points : {0, 1000, 3000, 6000, 10000, 20000, 40000, 60000, 100000}) {
+            MainModel::levels.emplace_back(nlohmann::json{{"id", 1}, {"points", points}});
+        }
+    }
+
+    void givePicture(const char* file) {
+        user().picBig = rt::make<rt::PictureView>();
+        user().picBig->load(rt::Package::path(std::string("storage/images/") + file),
+                            rt::PictureScale::FIT, 60 * Device::f, 60 * Device::f);
+    }
+
+    std::string name(const char* shot) const {
+        return fmt::format("profile/{}_{}x{}", shot, GetParam().width, GetParam().height);
+    }
+};
+
+TEST_P(ProfileGoldenTest, AFullRecordAfterTheRevealAndTheRings) {
+    fillRecord();
+    givePicture("Avatar03.png");
+    go("profile");
+    step(2500);
+    EXPECT_MATCHES_GOLDEN(*renderStage(stage()), name("profile"));
+}
+
+TEST_P(ProfileGoldenTest, TheTrophiesDialog) {
+    fillRecord();
+    user().trophiesGame = std::vector<int>{2, 0, 1, 0, 3, 0, 12, 0, 0, 0, 0, 0};
+    givePicture("Avatar03.png");
+    go("profile");
+    step(2500);
+    const PointM& button = profile().trophiesButton();
+    const double x = (button.x + button.width / 2) * Device::ratio;
+    const double y = (button.y + button.height / 2) * Device::ratio;
+    host().press(x, y);
+    step(20);
+    host().release(x, y);
+    step(500);
+    EXPECT_MATCHES_GOLDEN(*renderStage(stage()), name("trophies"));
+}
+
+TEST_P(ProfileGoldenTest, ANewPlayersEmptyProfile) {
+    user().level = 1;
+    user().ranking = 0;
+    user().trophiesGame.reset();
+    user().trophiesMonth.reset();
+    user().scoreHistory = nullptr;
+    givePicture("Avatar00.png");
+    go("profile");
+    step(2500);
+    EXPECT_MATCHES_GOLDEN(*renderStage(stage()), name("empty"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ProfileGoldenTest,
+                         testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920}));
+
+}  // namespace
+}  // namespace profile_test
