@@ -81,7 +81,9 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
         case ScriptVerb::Move:
             if (parts.size() != 3 || !parseCoordinate(parts[1], command.x) ||
                 !parseCoordinate(parts[2], command.y)) {
-                return parts[0] + " takes X Y in stage pixels";
+                return parts[0] + (command.verb == ScriptVerb::Move
+                                       ? " takes X Y in stage pixels"
+                                       : " takes X Y in stage pixels or @NAME");
             }
             return "";
         case ScriptVerb::Key: {
