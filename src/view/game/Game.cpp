@@ -1,7 +1,6 @@
 #include "view/game/Game.h"
 
 #include <cctype>
-#include <cmath>
 #include <memory>
 #include <string>
 

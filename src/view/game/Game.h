@@ -85,8 +85,6 @@ class Game : public GameModes, public IGame {
     int extraTime() const { return extraTime_; }
     bool roundResultsArrived() const { return roundResultsArrived_; }
     QuizRoundScores* quizScores() const { return quizScores_.get(); }
-    /// The game has been left; nothing it hears acts any more.
-    bool left() const { return left_; }
 
   private:
     void initCallback();
@@ -119,6 +117,7 @@ class Game : public GameModes, public IGame {
     bool roundResultsArrived_ = true;
     bool hearingTemporary_ = false;
     bool hearingItems_ = false;
+    /// The game has been left: a second exit does nothing.
     bool left_ = false;
     /// A time reply has been acted on (or a round began before one came).
     bool timeReplied_ = false;
