@@ -135,6 +135,18 @@ TEST_F(GameTest, NoTimeReplyAsksAgainAfterSevenSecondsAndGivesUpAfterEleven) {
     EXPECT_FALSE(sentWith("getProfileScore").empty());
 }
 
+TEST_F(GameTest, LeavingWhileJoiningLeavesTheOverlaysCallbacksNothingToDo) {
+    enter();
+    step(600);
+    ZulmoEvent exit(ZulmoEvent::EXIT_GAME);
+    CentralEventSystem::singleton().dispatchEvent(exit);
+    step(600);
+    ASSERT_TRUE(onHome());
+    const std::size_t calls = rtmpCalls().size();
+    step(12'000);  // past the retry's and the give-up's ticks
+    EXPECT_EQ(rtmpCalls().size(), calls) << "no second time request and no second sign-off";
+}
+
 TEST_F(GameTest, AReplyToTheRetryCancelsTheGiveUpAndASecondReplyChangesNothing) {
     enter();
     step(7000);

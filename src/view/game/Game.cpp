@@ -56,7 +56,12 @@ Game::Game(rt::Ref<CanvasControl> canvas) : GameModes(std::move(canvas)) {
     ILoading& loading = MainModel::loading();
     loading.show();
     loading.setText(kJoiningStatus);
-    loading.setCallback(RETRY_TICK, [this] { initCallback(); });
+    // The overlay outlives the game: its callbacks reach the game only while it plays.
+    loading.setCallback(RETRY_TICK, [self = rt::WeakRef<Game>(this)] {
+        if (auto game = self.lock(); game && !game->left_) {
+            game->initCallback();
+        }
+    });
 
     Red5Conn& link = *MainModel::RED5;
     signals_.push_back(link.timeToNextRoundSignal.add(
@@ -105,7 +110,11 @@ void Game::initCallback() {
     ILoading& loading = MainModel::loading();
     loading.show();
     MainModel::RED5->getTimeToNextRound();
-    loading.setCallback(GIVE_UP_TICK, [this] { giveUp(); });
+    loading.setCallback(GIVE_UP_TICK, [self = rt::WeakRef<Game>(this)] {
+        if (auto game = self.lock(); game && !game->left_) {
+            game->giveUp();
+        }
+    });
 }
 
 void Game::giveUp() {
