@@ -119,7 +119,7 @@ std::vector<std::pair<std::string, double>> runRound() {
     const auto bank = devserver::QuestionBank::fromFile(devserver::QuestionBank::defaultPath());
     devserver::Database db((dir / "bench.db").string());
     devserver::prepareSchema(db);
-    FastClock clock(devserver::rules::roundStartMs(kFirstRound) - 2'000);
+    FastClock clock(devserver::rules::roundStartMs(kFirstRound) - 4'000);
     devserver::Api api(db, bank, clock, devserver::PasswordCost::minimal());
     asio::io_context serverContext;
     devserver::GameServer server(serverContext, clock, db, api, {}, [](const std::string&) {});
@@ -148,6 +148,8 @@ std::vector<std::pair<std::string, double>> runRound() {
     for (auto& connection : connections) {
         connection->call("updateStatus", {1});
     }
+    // The room count goes out at the end of the count push interval, on the server's clock.
+    clock.start();
     pollUntil(
         context,
         [&] {
@@ -156,7 +158,6 @@ std::vector<std::pair<std::string, double>> runRound() {
         },
         60, "joining the room");
 
-    clock.start();
     // The last round's end, its start, five questions, the results, its end, the next start.
     constexpr std::size_t kPushes = 10;
     pollUntil(

@@ -44,7 +44,7 @@ sed -i -E -e "s#(https?://127\.0\.0\.1):[0-9]+/#\1:$http_port/#g" \
   -e "s#rtmp://127\.0\.0\.1:[0-9]+/#rtmp://127.0.0.1:$rtmp_port/#" "$settings"
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/zulmo-quiz"
-mkdir -p "$data"
+mkdir -p -m 700 "$data"
 log="$data/devserver.log"
 
 server=""

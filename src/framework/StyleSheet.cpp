@@ -103,7 +103,7 @@ void StyleSheet::parseCSS(const std::string& text) {
         if (close == std::string::npos) {
             break;
         }
-        Declarations declarations;
+        auto declarations = std::make_shared<Declarations>();
         std::string_view body(css.data() + open + 1, close - open - 1);
         while (!body.empty()) {
             auto semicolon = body.find(';');
@@ -117,7 +117,7 @@ void StyleSheet::parseCSS(const std::string& text) {
             std::string name = lower(trim(one.substr(0, colon)));
             std::string value = dropPx(trim(one.substr(colon + 1)));
             if (!name.empty()) {
-                declarations[name] = value;
+                (*declarations)[name] = value;
             }
         }
         std::string_view selectors(css.data() + at, open - at);
@@ -136,7 +136,7 @@ void StyleSheet::parseCSS(const std::string& text) {
 
 const StyleSheet::Declarations* StyleSheet::getStyle(const std::string& selector) const {
     auto it = rules_.find(selector);
-    return it == rules_.end() ? nullptr : &it->second;
+    return it == rules_.end() ? nullptr : it->second.get();
 }
 
 rt::TextFormat StyleSheet::transform(const std::string& selector) const {

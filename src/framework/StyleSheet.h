@@ -4,7 +4,9 @@
 // text format (font-family, font-size, color, font-weight, font-style, text-align, leading,
 // letter-spacing, text-decoration).
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,8 +15,10 @@
 class StyleSheet {
   public:
     using Declarations = std::map<std::string, std::string>;
+    /// The game's sheet is a few kilobytes.
+    static constexpr std::size_t kMaxBytes = 256 * 1024;
 
-    /// Reads the whole text; comments are skipped, malformed parts are ignored.
+    /// Reads the whole text in linear time; comments are skipped, malformed parts are ignored.
     void parseCSS(const std::string& text);
     void clear() { rules_.clear(); }
 
@@ -26,5 +30,6 @@ class StyleSheet {
     static rt::TextFormat toFormat(const Declarations& declarations);
 
   private:
-    std::map<std::string, Declarations> rules_;
+    /// The selectors of one rule share its declarations.
+    std::map<std::string, std::shared_ptr<const Declarations>> rules_;
 };

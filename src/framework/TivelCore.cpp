@@ -9,6 +9,7 @@
 #include "framework/DocumentRoot.h"
 #include "framework/StartupFailure.h"
 #include "framework/StyleManager.h"
+#include "framework/StyleSheet.h"
 #include "framework/XMLLoader.h"
 #include "runtime/core/BulkLoader.h"
 
@@ -106,7 +107,7 @@ std::optional<std::string> TivelCore::getString(const std::string& key) const {
 
 void TivelCore::onSettingsComplete(rt::Event&) {
     styleLoader_ = rt::make<rt::BulkLoader>(STYLE_GROUP);
-    styleLoader_->add(STYLESHEET, STYLE_ID);
+    styleLoader_->add(STYLESHEET, STYLE_ID, StyleSheet::kMaxBytes);
     styleLoader_->addEventListener(rt::Event::COMPLETE, this, &TivelCore::onStyleSheetLoaded);
     styleLoader_->addEventListener(rt::BulkLoader::ERROR, this, &TivelCore::onStyleSheetFailed);
     styleLoader_->start();

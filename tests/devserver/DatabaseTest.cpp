@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "Api.h"
@@ -75,6 +76,21 @@ TEST(DatabaseTest, AFailedTransactionLeavesNothingBehind) {
         return q.integer(0);
     });
     EXPECT_EQ(count, 0);
+}
+
+TEST(DatabaseTest, ANewDatabaseAndItsFolderAreTheOwnersOnly) {
+    namespace fs = std::filesystem;
+    test_support::TempDir dir{"devserver"};
+    const fs::path folder = dir.file("data");
+    {
+        Database db((folder / "private.db").string());
+        prepareSchema(db);
+    }
+    const auto mode = [](const fs::path& path) {
+        return fs::status(path).permissions() & fs::perms::all;
+    };
+    EXPECT_EQ(mode(folder), fs::perms::owner_all);
+    EXPECT_EQ(mode(folder / "private.db"), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -16,9 +16,13 @@ std::string apiTarget() {
 
 }  // namespace
 
-nlohmann::json HttpReply::values() const { return ZulmoEvent("reply", body).values(); }
+nlohmann::json HttpReply::values() const {
+    return ZulmoEvent("reply", body).values();
+}
 
-bool HttpReply::success() const { return ZulmoEvent("reply", body).SUCCESS(); }
+bool HttpReply::success() const {
+    return ZulmoEvent("reply", body).SUCCESS();
+}
 
 HttpReply TestPlayer::call(const std::string& action, const httplib::Params& fields) {
     httplib::Params form = fields;

@@ -10,7 +10,7 @@ std::string shippedQuestionsPath() {
     return ZQ_SOURCE_DIR "/tools/devserver/data/questions.json";
 }
 
-TestServer::TestServer()
+TestServer::TestServer(HttpLimits limits)
     : bank(QuestionBank::fromFile(shippedQuestionsPath())),
       db(dir.file("test.db").string()),
       api(db, bank, clock, PasswordCost::minimal()),
@@ -20,7 +20,7 @@ TestServer::TestServer()
               std::lock_guard lock(logMutex_);
               log_.push_back(line);
           },
-          4),
+          limits),
       port_(0) {
     prepareSchema(db);
     port_ = server_.bind("127.0.0.1", 0);

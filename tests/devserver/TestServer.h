@@ -25,7 +25,7 @@ std::string shippedQuestionsPath();
 
 class TestServer {
   public:
-    TestServer();
+    explicit TestServer(HttpLimits limits = {.threads = 4});
     ~TestServer();
 
     int port() const { return port_; }

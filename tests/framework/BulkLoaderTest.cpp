@@ -63,4 +63,20 @@ TEST_F(BulkLoaderTest, PackagePathsStayInsideThePackage) {
     EXPECT_FALSE(rt::Package::readText("config"));  // a folder is not a file
 }
 
+TEST_F(BulkLoaderTest, AFileOverItsLimitIsAnErrorWithAConsoleLine) {
+    const std::size_t size = rt::Package::readText("config/settings.xml")->size();
+    EXPECT_TRUE(rt::Package::readText("config/settings.xml", size));
+    auto group = rt::make<rt::BulkLoader>("group", clock);
+    group->add("config/settings.xml", "settings", size - 1);
+    int errors = 0;
+    group->addListener(rt::BulkLoader::ERROR, [&](rt::Event&) { ++errors; });
+    group->start();
+    ::testing::internal::CaptureStderr();
+    clock.advanceBy(0);
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(console, "Package: config/settings.xml is larger than " + std::to_string(size - 1) +
+                           " bytes; not read\n");
+}
+
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "TestSupport.h"
 #include "framework/Colors.h"
 #include "framework/StyleManager.h"
+#include "framework/StyleSheet.h"
 #include "framework/TextFieldMobile.h"
 #include "framework/UpperCaseTextField.h"
 #include "runtime/display/BitmapData.h"
@@ -52,6 +55,29 @@ TEST_F(StylesTest, TheReaderKeepsRulesByExactSelector) {
     EXPECT_EQ(StyleManager::getFormat("b").color, 0xFFFFFFu);
     EXPECT_FALSE(StyleManager::getFormat("dotted").size);
     EXPECT_EQ(StyleManager::getFormat("missing"), rt::TextFormat{});
+}
+
+TEST(StyleSheetTest, ManySelectorsOfManyDeclarationsParseInLinearTime) {
+    // 3,000 selectors sharing one rule of 3,000 declarations: 9 million entries if each
+    // selector had its own copy.
+    std::string sheet;
+    for (int i = 0; i < 3000; ++i) {
+        sheet += (i ? "," : "") + std::to_string(i);
+    }
+    sheet += "{";
+    for (int i = 0; i < 3000; ++i) {
+        sheet += "p" + std::to_string(i) + ":1;";
+    }
+    sheet += "}";
+    const auto start = std::chrono::steady_clock::now();
+    StyleSheet styles;
+    styles.parseCSS(sheet);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 1.0);
+    ASSERT_EQ(styles.size(), 3000u);
+    EXPECT_EQ(styles.getStyle("0"), styles.getStyle("2999"));
+    EXPECT_EQ(styles.getStyle("17")->size(), 3000u);
 }
 
 TEST_F(StylesTest, SizesAreCutThenMultipliedByTheFactor) {

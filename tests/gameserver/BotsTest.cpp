@@ -47,6 +47,8 @@ TEST(BotsTest, BotsCountOnlineAndInTheRoomAndAnswerEveryQuestion) {
     player.call("getUsers");
     player.call("updateStatus", {1});
     player.sync();
+    server.pushCounts();
+    player.sync();
     EXPECT_EQ(player.pushes(), (std::vector<std::string>{"nPlayersUpdate [5]", "nPlayersUpdate [5]",
                                                          "nPlayersRoomUpdate [5]"}));
 

@@ -21,6 +21,7 @@ class GameLobbyTest : public ::testing::Test {
   protected:
     /// Lets every push sent so far arrive, then hands them over.
     Pushes take(TestClient& client) {
+        server.pushCounts();
         client.sync();
         Pushes pushes = client.pushes();
         client.received.clear();
@@ -89,7 +90,8 @@ TEST_F(GameLobbyTest, ASecondLoginClosesTheOlderConnection) {
     EXPECT_EQ(alice.pushes(), (Pushes{"doubleLogin []"}));
     EXPECT_EQ(server.game.counts(), (Lobby::Counts{1, 0})) << "the new login is not in the room";
     bob.call("getUsers");
-    EXPECT_EQ(take(bob), (Pushes{"nPlayersUpdate [1]"}));
+    EXPECT_EQ(take(bob), (Pushes{"nPlayersUpdate [1]", "nPlayersUpdate [1]"}))
+        << "the answer, and the count every newcomer is told though it did not change";
     EXPECT_TRUE(server.logged({"user " + std::to_string(user), "connected again"}));
 }
 
@@ -143,6 +145,25 @@ TEST_F(GameLobbyTest, TheTimeToTheNextRoundFollowsTheClock) {
                   describe("timeToNextRound", {c.untilNext, round}))
             << c.round << "+" << c.offset;
     }
+}
+
+TEST(GameLobbyCountsTest, AHundredJoinsCostCountPushesLinearInThePlayers) {
+    GameTestServer server(0, 1000);
+    std::vector<std::unique_ptr<TestClient>> players;
+    for (int i = 0; i < 100; ++i) {
+        players.push_back(std::make_unique<TestClient>(server));
+        ASSERT_TRUE(players.back()->connectAs(server.signedInUser()));
+    }
+    server.pushCounts();
+    std::size_t pushes = 0;
+    for (auto& player : players) {
+        player->sync();
+        pushes += player->pushes().size();
+        ASSERT_FALSE(player->pushes().empty());
+        EXPECT_EQ(player->pushes().back(), "nPlayersUpdate [100]");
+    }
+    // Each player hears at most its own join's push and the latest count: not one per join.
+    EXPECT_LE(pushes, 200u);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ class GameRoundTest : public ::testing::Test {
         ASSERT_TRUE(player.connectAs(userId));
         player.call("updateStatus", {1});
         player.sync();
+        server.pushCounts();
+        player.sync();
         player.received.clear();
     }
 
@@ -89,6 +91,7 @@ TEST_F(GameRoundTest, TheResultsGoOutAfterTheRoundIsSettled) {
 TEST_F(GameRoundTest, AClientOutsideTheRoomHearsNoRoundPushes) {
     TestClient outsider(server);
     ASSERT_TRUE(outsider.connectAs(server.signedInUser()));
+    server.pushCounts();
     outsider.sync();
     outsider.received.clear();
     player.sync();

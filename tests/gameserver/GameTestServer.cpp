@@ -8,17 +8,18 @@
 
 namespace devserver::test {
 
-GameTestServer::GameTestServer(int bots)
+GameTestServer::GameTestServer(int bots, std::int64_t pushIntervalMs)
     : bank(QuestionBank::fromFile(ZQ_SOURCE_DIR "/tools/devserver/data/questions.json")),
       db(dir.file("game.db").string()),
       clock(rules::roundStartMs(kFirstRound) - 1000),
       api((prepareSchema(db), db), bank, clock, PasswordCost::minimal()),
-      game(context, clock, db, api, {.bots = bots},
+      game(context, clock, db, api, {.bots = bots, .countPushIntervalMs = pushIntervalMs},
            [this](const std::string& line) {
                std::lock_guard lock(logMutex_);
                log_.push_back(line);
            }),
-      port(game.listen("127.0.0.1", 0)) {}
+      port(game.listen("127.0.0.1", 0)),
+      countPushIntervalMs(pushIntervalMs) {}
 
 std::string GameTestServer::url(const std::string& app) const {
     return "rtmp://127.0.0.1:" + std::to_string(port) + "/" + app;

@@ -30,7 +30,8 @@ class GameTestServer {
     /// Real time that a loopback exchange gets before a test gives up on it.
     static constexpr std::chrono::seconds kPollBound{10};
 
-    explicit GameTestServer(int bots = 0);
+    /// Count pushes wait a millisecond unless a test asks for more.
+    explicit GameTestServer(int bots = 0, std::int64_t pushIntervalMs = 1);
 
     std::string url(const std::string& app = "zulmo") const;
     /// A new guest signed in over the API now; returns its id.
@@ -41,6 +42,8 @@ class GameTestServer {
                    std::chrono::seconds bound = kPollBound);
     /// Sets the clock and lets the server act on it.
     void setTime(std::int64_t ms);
+    /// Lets the count pushes held back for the push interval go out.
+    void pushCounts() { setTime(clock.nowMs() + countPushIntervalMs); }
     std::vector<std::string> logLines();
     /// Whether a log line holds all of the parts.
     bool logged(std::initializer_list<std::string> parts);
@@ -53,6 +56,7 @@ class GameTestServer {
     asio::io_context context;
     GameServer game;
     std::uint16_t port = 0;
+    std::int64_t countPushIntervalMs;
 
   private:
     std::mutex logMutex_;

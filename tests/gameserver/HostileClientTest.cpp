@@ -1,7 +1,7 @@
 // Clients that break the rules are dropped with a log line while the server and the other
 // connections go on: garbage, a handshake left half done, a connection that never connects,
-// a chunk size beyond any limit, a chunk longer than its header says, and a client that never
-// reads what it asked for.
+// a chunk size beyond any limit, a chunk longer than its header says, a long message before the
+// connect, and a client that never reads what it asked for.
 
 #include <gtest/gtest.h>
 
@@ -175,6 +175,17 @@ TEST_F(HostileClientTest, AChunkLongerThanItsHeaderSays) {
     raw.send(bytes);
     ASSERT_TRUE(droppedByServer(raw));
     EXPECT_TRUE(server.logged({"dropped", "protocol error"}));
+    expectTheServerGoesOn();
+}
+
+TEST_F(HostileClientTest, AMessageLongerThanAConnectBeforeTheConnect) {
+    RawClient raw(server.context, server.port);
+    handshake(raw);
+    // A 1 MB message is allowed once connected, not before: it is dropped at its header.
+    raw.send(chunkHeader(3, 1'000'000, 20));
+    raw.send(randomBytes(20'000, 5));
+    ASSERT_TRUE(droppedByServer(raw));
+    EXPECT_TRUE(server.logged({"dropped", "protocol error", "1000000 bytes"}));
     expectTheServerGoesOn();
 }
 

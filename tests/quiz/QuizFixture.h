@@ -62,6 +62,12 @@ class Elsewhere : public Section {
     void onTransitionOut() override { slideOut(); }
 };
 
+/// The quiz screen without a mode of its own, so a test builds its step screens alone.
+class BareQuizSection : public QuizSection {
+  protected:
+    rt::Ref<GameModes> makeMode(int) override { return nullptr; }
+};
+
 /// A game mode that records what its step screens hand it, with the clock's time.
 class FakeGame : public GameModes, public IGame {
   public:
@@ -183,7 +189,7 @@ class QuizFixture : public testing::Test {
     }
 
     /// The section of the "quiz" path.
-    virtual void declareQuiz() { CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz"); }
+    virtual void declareQuiz() { CORE::declareSection<BareQuizSection>(CORE::LEVEL_2, "quiz"); }
 
     /// A recording mode hosted above the quiz canvas, as the section hosts its modes.
     FakeGame& game() {

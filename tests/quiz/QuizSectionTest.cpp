@@ -27,7 +27,13 @@ TEST_F(QuizSectionTest, TheCanvasIsTheStageInDeviceUnitsAndStaysForTheRun) {
     EXPECT_EQ(quiz().canvas(), canvas);
 }
 
-TEST_F(QuizSectionTest, TheOnlineModeIsHostedForMode2) {
+/// The quiz screen as the game declares it.
+class RealQuizSectionTest : public QuizFixture {
+  protected:
+    void declareQuiz() override { CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz"); }
+};
+
+TEST_F(RealQuizSectionTest, TheOnlineModeIsHostedForMode2) {
     Game::currGameType = GameModes::PLAY_GAME;
     quiz().initGame();
     EXPECT_NE(dynamic_cast<Game*>(quiz().mode()), nullptr);
@@ -35,12 +41,10 @@ TEST_F(QuizSectionTest, TheOnlineModeIsHostedForMode2) {
     EXPECT_EQ(quiz().mode(), nullptr);
 }
 
-TEST_F(QuizSectionTest, AModeWithoutAClassIsNotHostedAndTheBackKeyStillReturnsHome) {
-    for (int type : {GameModes::PLAY_PASS, GameModes::WARM_UP}) {
-        Game::currGameType = type;
-        quiz().initGame();
-        EXPECT_EQ(quiz().mode(), nullptr);
-    }
+TEST_F(RealQuizSectionTest, AModeWithoutAClassIsNotHostedAndTheBackKeyStillReturnsHome) {
+    Game::currGameType = 0;
+    quiz().initGame();
+    EXPECT_EQ(quiz().mode(), nullptr);
     stage().keyDown(rt::KeyboardEvent::BACK);
     stage().keyUp(rt::KeyboardEvent::BACK);
     step(600);

@@ -3,6 +3,8 @@
 #include <sodium.h>
 
 #include <array>
+#include <atomic>
+#include <semaphore>
 #include <stdexcept>
 
 namespace devserver {
@@ -15,6 +17,33 @@ std::string toHex(const std::array<unsigned char, N>& bytes) {
     hex.pop_back();
     return hex;
 }
+
+std::atomic<std::ptrdiff_t> runningHashes = 0;
+std::atomic<std::ptrdiff_t> mostRunningHashes = 0;
+
+/// Holds one of the process's hashing slots while it lives.
+class HashSlot {
+  public:
+    HashSlot() {
+        slots().acquire();
+        const std::ptrdiff_t running = ++runningHashes;
+        std::ptrdiff_t most = mostRunningHashes.load();
+        while (running > most && !mostRunningHashes.compare_exchange_weak(most, running)) {
+        }
+    }
+    ~HashSlot() {
+        --runningHashes;
+        slots().release();
+    }
+    HashSlot(const HashSlot&) = delete;
+    HashSlot& operator=(const HashSlot&) = delete;
+
+  private:
+    static std::counting_semaphore<>& slots() {
+        static std::counting_semaphore<> slots(Crypto::kConcurrentHashes);
+        return slots;
+    }
+};
 
 }  // namespace
 
@@ -34,6 +63,7 @@ Crypto::Crypto(PasswordCost cost) : cost_(cost) {
 
 std::string Crypto::hashPassword(std::string_view password) const {
     std::array<char, crypto_pwhash_STRBYTES> out{};
+    const HashSlot slot;
     if (crypto_pwhash_str(out.data(), password.data(), password.size(), cost_.ops, cost_.memory) !=
         0) {
         throw std::runtime_error("out of memory while hashing a password");
@@ -42,7 +72,12 @@ std::string Crypto::hashPassword(std::string_view password) const {
 }
 
 bool Crypto::verifyPassword(const std::string& hash, std::string_view password) const {
+    const HashSlot slot;
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+std::ptrdiff_t Crypto::mostConcurrentHashes() {
+    return mostRunningHashes.load();
 }
 
 std::string Crypto::randomToken() {

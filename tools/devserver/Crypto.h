@@ -19,11 +19,17 @@ struct PasswordCost {
 
 class Crypto {
   public:
+    /// Each hash takes the cost's memory (64 MiB interactive): at most this many run at once
+    /// in the process; the others wait for one to finish.
+    static constexpr std::ptrdiff_t kConcurrentHashes = 4;
+
     /// Throws std::runtime_error when libsodium cannot start.
     explicit Crypto(PasswordCost cost);
 
     std::string hashPassword(std::string_view password) const;
     bool verifyPassword(const std::string& hash, std::string_view password) const;
+    /// The most hashes that ran at once so far in the process.
+    static std::ptrdiff_t mostConcurrentHashes();
 
     /// 32 random bytes as 64 hex digits.
     static std::string randomToken();

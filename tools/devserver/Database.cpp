@@ -3,13 +3,42 @@
 #include <fmt/core.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "DatabaseError.h"
 
 namespace devserver {
+namespace {
+
+/// The database holds password hashes, e-mails and session digests: a missing folder and file
+/// are made for the owner only (SQLite gives its -wal and -shm files the file's mode).
+void createPrivately(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code failure;
+    if (!folder.empty() && !fs::exists(folder, failure)) {
+        fs::create_directories(folder, failure);
+        fs::permissions(folder, fs::perms::owner_all, failure);
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (errno != EEXIST) {
+        throw DatabaseError(
+            fmt::format("cannot create database {}: {}", path, std::strerror(errno)));
+    }
+}
+
+}  // namespace
 
 Database::Database(const std::string& path) {
+    createPrivately(path);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";

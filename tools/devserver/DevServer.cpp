@@ -11,7 +11,6 @@
 namespace devserver {
 namespace {
 
-constexpr std::size_t kMaxBody = 16 * 1024;
 constexpr std::size_t kMaxLoggedChars = 48;
 constexpr std::size_t kTokenChars = 64;
 constexpr int kListenBacklog = 256;
@@ -76,9 +75,21 @@ std::string describeFields(const Form::Fields& fields) {
     return out;
 }
 
-DevServer::DevServer(Api& api, LogSink log, std::size_t threads) : api_(api), log_(std::move(log)) {
-    server_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server_.set_payload_max_length(kMaxBody);
+Form::Fields formFields(const httplib::Request& req, const std::string& body) {
+    Form::Fields fields(req.params.begin(), req.params.end());
+    if (req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
+        httplib::Params posted;
+        httplib::detail::parse_query_text(body, posted);
+        fields.insert(fields.end(), posted.begin(), posted.end());
+    }
+    return fields;
+}
+
+DevServer::DevServer(Api& api, LogSink log, std::size_t threads)
+    : DevServer(api, std::move(log), HttpLimits{.threads = threads}) {}
+
+DevServer::DevServer(Api& api, LogSink log, HttpLimits limits)
+    : api_(api), log_(std::move(log)), server_(limits) {
     server_.set_keep_alive_max_count(1000);
     server_.set_tcp_nodelay(true);
     // httplib's default is SO_REUSEPORT, which lets a second server share the port unnoticed.
@@ -88,9 +99,9 @@ DevServer::DevServer(Api& api, LogSink log, std::size_t threads) : api_(api), lo
     });
     server_.set_read_timeout(10);
     server_.set_write_timeout(10);
-    server_.Post(kApiPath, [this](const httplib::Request& req, httplib::Response& res) {
-        serveApi(req, res);
-    });
+    server_.Post(kApiPath,
+                 [this](const httplib::Request& req, httplib::Response& res,
+                        const httplib::ContentReader& reader) { serveApi(req, res, reader); });
     server_.Get(kApiPath, [](const httplib::Request&, httplib::Response& res) {
         setJson(res, {{"code", codes::kBadRequest}, {"msg", "Send the action as a form post."}});
     });
@@ -115,11 +126,6 @@ int DevServer::bind(const std::string& host, int port) {
     return bound;
 }
 
-void DevServer::Listener::widenBacklog(int backlog) {
-    // Listening again on a listening socket only changes its backlog.
-    ::listen(svr_sock_, backlog);
-}
-
 void DevServer::run() {
     started_ = true;
     if (!stopRequested_) {
@@ -140,10 +146,19 @@ void DevServer::stop() {
     server_.stop();
 }
 
-void DevServer::serveApi(const httplib::Request& req, httplib::Response& res) {
+void DevServer::serveApi(const httplib::Request& req, httplib::Response& res,
+                         const httplib::ContentReader& reader) {
     const auto started = std::chrono::steady_clock::now();
+    std::string body;
+    bool tooLong = false;
+    if (!server_.readBody(reader, body, tooLong)) {
+        refuseUnreadBody(res, tooLong);
+        log(fmt::format("{} POST {} -> {} (body not read)", req.remote_addr, req.path,
+                        tooLong ? 413 : res.status));
+        return;
+    }
     ApiRequest request;
-    request.fields.assign(req.params.begin(), req.params.end());
+    request.fields = formFields(req, body);
     request.sessionToken = sessionTokenFrom(req.get_header_value("Cookie"));
     const ApiReply reply = api_.handle(request);
     if (!reply.newSessionToken.empty()) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Api.h"
+#include "HttpFront.h"
 
 namespace devserver {
 
@@ -22,10 +23,11 @@ class DevServer {
 
     using LogSink = std::function<void(const std::string& line)>;
 
-    /// `threads` bounds the connections served at once: each keeps its worker while it lives.
+    /// `threads` bounds the connections served at once.
     DevServer(Api& api, LogSink log, std::size_t threads = 32);
+    DevServer(Api& api, LogSink log, HttpLimits limits);
 
-    httplib::Server& http() { return server_; }
+    HttpFront& http() { return server_; }
 
     /// Binds and listens; port 0 takes a free one. Returns the port; throws when it is taken.
     int bind(const std::string& host, int port);
@@ -35,20 +37,14 @@ class DevServer {
     void stop();
 
   private:
-    /// httplib listens with a backlog of 5, which drops connections when many clients start
-    /// at once; this widens it once the socket listens.
-    class Listener : public httplib::Server {
-      public:
-        void widenBacklog(int backlog);
-    };
-
-    void serveApi(const httplib::Request& req, httplib::Response& res);
+    void serveApi(const httplib::Request& req, httplib::Response& res,
+                  const httplib::ContentReader& reader);
     void log(const std::string& line);
 
     Api& api_;
     LogSink log_;
     std::mutex logMutex_;
-    Listener server_;
+    HttpFront server_;
     std::atomic<bool> started_ = false;
     std::atomic<bool> finished_ = false;
     std::atomic<bool> stopRequested_ = false;
@@ -56,6 +52,9 @@ class DevServer {
 
 /// The session token from a Cookie header; empty when there is none.
 std::string sessionTokenFrom(const std::string& cookieHeader);
+
+/// The query's fields, then the body's when it is a url-encoded form.
+Form::Fields formFields(const httplib::Request& req, const std::string& body);
 
 /// The request's fields for the log: passwords masked, every value cut short and escaped.
 std::string describeFields(const Form::Fields& fields);

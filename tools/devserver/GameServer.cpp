@@ -47,7 +47,11 @@ GameServer::GameServer(asio::io_context& context, const Clock& clock, Database& 
       api_(api),
       options_(std::move(options)),
       log_(std::move(log)),
-      listener_(context, timers_, {.maxConnections = options_.maxConnections, .log = log_}),
+      listener_(context, timers_,
+                {.maxConnections = options_.maxConnections,
+                 .maxPerAddress = options_.maxPerAddress,
+                 .maxUnconnected = options_.maxUnconnected,
+                 .log = log_}),
       bots_(db, api.accounts(), api.rounds()),
       roundClock_(clock, {[this](const RoundEvent& event) { onRoundEvent(event); },
                           [this](std::int64_t roundId) { settle(roundId); }}) {
@@ -66,6 +70,7 @@ GameServer::GameServer(asio::io_context& context, const Clock& clock, Database& 
     bots_.prepare(options_.bots);
     lobby_.setBots(bots_.count());
     playersOnline_ = lobby_.counts().online;
+    pushedCounts_ = lobby_.counts();
 }
 
 GameServer::~GameServer() {
@@ -124,7 +129,6 @@ void GameServer::onConnect(const rt::RtmpServerConnectionPtr& connection,
         connection->reject(refused);
         return;
     }
-    const Lobby::Counts before = lobby_.counts();
     if (const auto older = lobby_.add(userId, connection)) {
         log_(fmt::format("rtmp: user {} connected again; connection {} closed", userId,
                          older->id()));
@@ -133,7 +137,8 @@ void GameServer::onConnect(const rt::RtmpServerConnectionPtr& connection,
     }
     connection->accept();
     log_(fmt::format("rtmp: connection {} is user {}", connection->id(), userId));
-    publish(before);
+    newcomers_.push_back(connection);
+    publish();
 }
 
 std::string GameServer::refusal(const rt::RtmpCommand& command, std::int64_t& userId) {
@@ -175,9 +180,8 @@ void GameServer::updateStatus(const rt::RtmpServerConnectionPtr& connection,
     if (room != kRoom && room != 0) {
         return;
     }
-    const Lobby::Counts before = lobby_.counts();
     lobby_.setInRoom(connection->id(), room == kRoom);
-    publish(before);
+    publish();
 }
 
 void GameServer::sendTimeToNextRound(const rt::RtmpServerConnectionPtr& connection) {
@@ -191,9 +195,8 @@ void GameServer::onEnded(const rt::RtmpServerConnectionPtr& connection, const st
     const auto userId = lobby_.userOf(connection->id());
     log_(fmt::format("rtmp: connection {}{} dropped: {}", connection->id(),
                      userId ? fmt::format(" (user {})", *userId) : "", reason));
-    const Lobby::Counts before = lobby_.counts();
     lobby_.remove(connection->id());
-    publish(before);
+    publish();
 }
 
 void GameServer::onRoundEvent(const RoundEvent& event) {
@@ -228,17 +231,43 @@ void GameServer::settle(std::int64_t roundId) {
     });
 }
 
-void GameServer::publish(const Lobby::Counts& before) {
+void GameServer::publish() {
+    playersOnline_ = lobby_.counts().online;
+    if (countPushDue_) {
+        return;
+    }
+    const std::int64_t now = timers_.now();
+    const std::int64_t wait =
+        lastCountPushMs_ < 0 ? 0 : lastCountPushMs_ + options_.countPushIntervalMs - now;
+    if (wait <= 0) {
+        pushCounts();
+        return;
+    }
+    countPushDue_ = true;
+    timers_.callLater(wait, [this] {
+        countPushDue_ = false;
+        pushCounts();
+    });
+}
+
+void GameServer::pushCounts() {
+    lastCountPushMs_ = timers_.now();
     const Lobby::Counts now = lobby_.counts();
-    playersOnline_ = now.online;
-    if (now.online != before.online) {
+    const rt::AmfArray online{now.online};
+    if (now.online != pushedCounts_.online) {
         for (const auto& connection : lobby_.everyone()) {
-            connection->call("nPlayersUpdate", {rt::AmfArray{now.online}});
+            connection->call("nPlayersUpdate", {online});
+        }
+    } else {
+        for (const auto& connection : newcomers_) {
+            connection->call("nPlayersUpdate", {online});
         }
     }
-    if (now.inRoom != before.inRoom) {
+    newcomers_.clear();
+    if (now.inRoom != pushedCounts_.inRoom) {
         pushToRoom("nPlayersRoomUpdate", {now.inRoom});
     }
+    pushedCounts_ = now;
 }
 
 void GameServer::pushToRoom(const std::string& name, const rt::AmfArray& values) {

@@ -33,6 +33,14 @@ struct GameServerOptions {
     std::string app = "zulmo";
     int bots = 0;
     std::size_t maxConnections = 2000;
+    /// Everyone on this machine shares 127.0.0.1, so this is high; it bounds one address of a
+    /// network.
+    std::size_t maxPerAddress = 1024;
+    /// Room for a crowd starting at once; 16 KB each at most.
+    std::size_t maxUnconnected = 1024;
+    /// Count pushes go out at most this often, carrying the latest counts, so that a crowd
+    /// joining costs pushes linear in its size.
+    std::int64_t countPushIntervalMs = 1000;
     /// How many times faster than real time the server's clock runs (see ScaledClock).
     int timeScale = 1;
 };
@@ -83,8 +91,10 @@ class GameServer {
 
     void onRoundEvent(const RoundEvent& event);
     void settle(std::int64_t roundId);
-    /// Pushes the counts that differ from `before`.
-    void publish(const Lobby::Counts& before);
+    /// Publishes the counts after a change: pushed now, or at the end of the push interval.
+    void publish();
+    /// Pushes the counts that differ from the last pushed, and the count to newcomers.
+    void pushCounts();
     void pushToRoom(const std::string& name, const rt::AmfArray& values);
     /// Runs a database step of the loop; a failure is logged, never thrown into the loop.
     void guarded(const std::string& what, const std::function<void()>& step);
@@ -101,6 +111,10 @@ class GameServer {
     Bots bots_;
     RoundClock roundClock_;
     std::atomic<int> playersOnline_ = 0;
+    Lobby::Counts pushedCounts_;
+    std::int64_t lastCountPushMs_ = -1;
+    bool countPushDue_ = false;
+    std::vector<rt::RtmpServerConnectionPtr> newcomers_;
     std::atomic<bool> stopping_ = false;
 };
 

@@ -88,10 +88,19 @@ std::optional<std::vector<std::uint8_t>> RemotingGateway::answer(
     return out;
 }
 
-void RemotingGateway::install(httplib::Server& server, const std::string& path) {
-    server.Post(path, [this](const httplib::Request& req, httplib::Response& res) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(req.body.data());
-        const auto reply = answer(std::span(bytes, req.body.size()));
+void RemotingGateway::install(HttpFront& server, const std::string& path) {
+    server.Post(path, [this, &server](const httplib::Request& req, httplib::Response& res,
+                                      const httplib::ContentReader& reader) {
+        std::string body;
+        bool tooLong = false;
+        if (!server.readBody(reader, body, tooLong)) {
+            refuseUnreadBody(res, tooLong);
+            log_(fmt::format("{} POST {} -> {} (body not read)", req.remote_addr, req.path,
+                             res.status));
+            return;
+        }
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
+        const auto reply = answer(std::span(bytes, body.size()));
         if (!reply) {
             res.status = 400;
             log_(fmt::format("{} POST {} -> 400 (no envelope)", req.remote_addr, req.path));
@@ -100,8 +109,7 @@ void RemotingGateway::install(httplib::Server& server, const std::string& path) 
         res.status = 200;
         res.set_content(std::string(reply->begin(), reply->end()),
                         rt::RemotingEnvelope::kContentType);
-        log_(fmt::format("{} POST {} ({} bytes) -> 200", req.remote_addr, req.path,
-                         req.body.size()));
+        log_(fmt::format("{} POST {} ({} bytes) -> 200", req.remote_addr, req.path, body.size()));
     });
 }
 

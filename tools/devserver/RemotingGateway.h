@@ -3,14 +3,14 @@
 // "RemoteClass.getUsers" with the number of players online; any other target gets a fault.
 // It runs on the HTTP threads and reads the count through a thread-safe function.
 
-#include <httplib.h>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "HttpFront.h"
 
 namespace devserver {
 
@@ -30,7 +30,7 @@ class RemotingGateway {
     /// The reply envelope, one answer per call; none when the bytes hold no envelope.
     std::optional<std::vector<std::uint8_t>> answer(std::span<const std::uint8_t> request) const;
     /// Serves POSTs to `path` on the server; the gateway must outlive it.
-    void install(httplib::Server& server, const std::string& path = kPath);
+    void install(HttpFront& server, const std::string& path = kPath);
 
   private:
     PlayerCount players_;

@@ -31,11 +31,11 @@ BulkLoader* BulkLoader::getLoader(const std::string& name) {
     return it == groups().end() ? nullptr : it->second;
 }
 
-void BulkLoader::add(const std::string& relativePath, const std::string& id) {
+void BulkLoader::add(const std::string& relativePath, const std::string& id, std::size_t maxBytes) {
     if (started_ || hasItem(id)) {
         return;
     }
-    items_.push_back({id, relativePath, std::nullopt});
+    items_.push_back({id, relativePath, maxBytes, std::nullopt});
 }
 
 void BulkLoader::start() {
@@ -54,7 +54,7 @@ void BulkLoader::start() {
 void BulkLoader::readAll() {
     Ref<BulkLoader> keep(this);
     for (auto& item : items_) {
-        item.content = Package::readText(item.path);
+        item.content = Package::readText(item.path, item.maxBytes);
         if (!item.content) {
             errorPath_ = item.path;
             errorMessage_ = "the file cannot be read";

@@ -3,6 +3,7 @@
 // later clock tick, one "complete" when every file is in (or one "error" naming the first
 // file that could not be read), files then given by id as text; items can be removed.
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "runtime/core/Clock.h"
 #include "runtime/core/EventDispatcher.h"
+#include "runtime/core/Package.h"
 
 namespace rt {
 
@@ -26,8 +28,9 @@ class BulkLoader : public EventDispatcher {
 
     const std::string& name() const { return name_; }
 
-    /// Adds a file; ignored once started or when the id is taken.
-    void add(const std::string& relativePath, const std::string& id);
+    /// Adds a file of at most `maxBytes`; ignored once started or when the id is taken.
+    void add(const std::string& relativePath, const std::string& id,
+             std::size_t maxBytes = Package::kMaxTextBytes);
     /// Starts reading; later calls do nothing.
     void start();
     bool isFinished() const { return finished_; }
@@ -46,6 +49,7 @@ class BulkLoader : public EventDispatcher {
     struct Item {
         std::string id;
         std::string path;
+        std::size_t maxBytes;
         std::optional<std::string> content;
     };
     void readAll();

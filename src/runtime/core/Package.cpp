@@ -1,7 +1,9 @@
 #include "runtime/core/Package.h"
 
+#include <fmt/core.h>
+
+#include <array>
 #include <fstream>
-#include <sstream>
 
 namespace rt {
 
@@ -34,7 +36,7 @@ std::string Package::path(const std::string& relative) {
     return (rootPath() / rel).string();
 }
 
-std::optional<std::string> Package::readText(const std::string& relative) {
+std::optional<std::string> Package::readText(const std::string& relative, std::size_t maxBytes) {
     std::string full = path(relative);
     if (full.empty() || !std::filesystem::is_regular_file(full)) {
         return std::nullopt;
@@ -43,12 +45,22 @@ std::optional<std::string> Package::readText(const std::string& relative) {
     if (!in) {
         return std::nullopt;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
+    // Count what is read rather than trust the size the file claims.
+    std::string text;
+    std::array<char, 64 * 1024> chunk;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        const auto count = static_cast<std::size_t>(in.gcount());
+        if (text.size() + count > maxBytes) {
+            fmt::print(stderr, "Package: {} is larger than {} bytes; not read\n", relative,
+                       maxBytes);
+            return std::nullopt;
+        }
+        text.append(chunk.data(), count);
+    }
     if (in.bad()) {
         return std::nullopt;
     }
-    return std::move(out).str();
+    return text;
 }
 
 }  // namespace rt

@@ -221,8 +221,8 @@ void CurlHttpClient::poll() {
         ended.emplace_back(transfer->id, message->data.result);
     }
     // curl has handed these over already: a handler that throws must not lose the others.
-    for (const auto& [id, result] : ended) {
-        guarded([&] { finish(id, result); });
+    for (const auto& one : ended) {
+        guarded([&] { finish(one.first, one.second); });
     }
     expire();
 }

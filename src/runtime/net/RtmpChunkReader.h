@@ -30,6 +30,8 @@ class RtmpChunkReader {
 
     /// Consumes `data`, appending every message it completes to `out`; false once failed.
     bool feed(std::span<const std::uint8_t> data, std::vector<RtmpMessage>& out);
+    /// Wider limits from the next bytes on (a server widens them once a client is accepted).
+    void widenLimits(RtmpChunkLimits limits) { limits_ = limits; }
 
     std::uint32_t chunkSize() const { return chunkSize_; }
     bool failed() const { return !error_.empty(); }

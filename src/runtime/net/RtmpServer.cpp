@@ -77,10 +77,58 @@ void RtmpServer::retryAcceptLater(const std::error_code& failure) {
     });
 }
 
+bool RtmpServer::makeRoomFrom(const asio::ip::address& address) {
+    std::size_t unconnected = 0;
+    RtmpServerConnectionPtr longestWaiting;
+    RtmpServerConnectionPtr longestWaitingThere;
+    for (const auto& [id, connection] : connections_) {
+        if (!connection->accepted()) {
+            ++unconnected;
+            longestWaiting = longestWaiting ? longestWaiting : connection;
+            if (!longestWaitingThere && addressOf_.at(id) == address) {
+                longestWaitingThere = connection;
+            }
+        }
+    }
+    const auto from = openFrom_.find(address);
+    const bool addressFull = from != openFrom_.end() && from->second >= options_.maxPerAddress;
+    const bool full = connections_.size() >= options_.maxConnections;
+    const RtmpServerConnectionPtr& drop = addressFull ? longestWaitingThere : longestWaiting;
+    if (drop && (addressFull || full || unconnected >= options_.maxUnconnected)) {
+        log(fmt::format("rtmp: connection {} dropped: newer clients wait for their connect",
+                        drop->id()));
+        drop->close();
+        return true;
+    }
+    if (addressFull) {
+        log(fmt::format("rtmp: refused a client: {} connections open from {}", from->second,
+                        address.to_string()));
+        return false;
+    }
+    if (full) {
+        log(fmt::format("rtmp: refused a client: {} connections open", connections_.size()));
+        return false;
+    }
+    return true;
+}
+
+void RtmpServer::forget(std::uint64_t id) {
+    connections_.erase(id);
+    const auto address = addressOf_.find(id);
+    if (address == addressOf_.end()) {
+        return;
+    }
+    const auto from = openFrom_.find(address->second);
+    if (from != openFrom_.end() && --from->second == 0) {
+        openFrom_.erase(from);
+    }
+    addressOf_.erase(address);
+}
+
 void RtmpServer::adopt(asio::ip::tcp::socket socket) {
     std::error_code ignored;
-    if (connections_.size() >= options_.maxConnections) {
-        log(fmt::format("rtmp: refused a client: {} connections open", connections_.size()));
+    const asio::ip::address address = socket.remote_endpoint(ignored).address();
+    if (!makeRoomFrom(address)) {
         socket.close(ignored);
         return;
     }
@@ -90,10 +138,12 @@ void RtmpServer::adopt(asio::ip::tcp::socket socket) {
         id, TcpStream::adopt(std::move(socket)), clock_, handlers_,
         [this, alive = std::weak_ptr<bool>(alive_)](std::uint64_t closedId) {
             if (!alive.expired()) {
-                connections_.erase(closedId);
+                forget(closedId);
             }
         });
     connections_[id] = connection;
+    addressOf_[id] = address;
+    ++openFrom_[address];
     clock_.callLater(options_.connectWaitMs,
                      [this, alive = std::weak_ptr<bool>(alive_),
                       weak = std::weak_ptr<RtmpServerConnection>(connection)] {
@@ -134,6 +184,8 @@ void RtmpServer::close() {
     }
     const auto open = std::move(connections_);
     connections_.clear();
+    addressOf_.clear();
+    openFrom_.clear();
     for (const auto& [id, connection] : open) {
         connection->close();
     }

@@ -2,9 +2,11 @@
 // An RTMP server on Asio, polled by the host loop like the client: accepts TCP clients on one
 // address and runs an RtmpServerConnection for each, up to a limit. A connection whose connect
 // is not accepted soon after it arrived is closed, so idle sockets cannot pile up; a failing
-// accept (out of descriptors) is retried later instead of in a tight loop. What the server
-// answers is up to its owner's handlers; the loopback test peer and the development server are
-// built on it.
+// accept (out of descriptors) is retried later instead of in a tight loop. One address may hold
+// only so many connections, and only so many may wait for their connect at once: a new client
+// beyond that, or beyond the whole limit, takes the place of the one that waited longest. What the
+// server answers is up to its owner's handlers; the loopback test peer and the development server
+// are built on it.
 
 #include <asio/ip/tcp.hpp>
 
@@ -26,6 +28,8 @@ class RtmpServer {
 
     struct Options {
         std::size_t maxConnections = 256;
+        std::size_t maxPerAddress = 256;
+        std::size_t maxUnconnected = 64;
         Millis connectWaitMs = 10'000;
         Millis acceptRetryMs = 200;
         /// The kernel's send buffer per client: pushes are small, and a client that stops
@@ -60,6 +64,9 @@ class RtmpServer {
     void retryAcceptLater(const std::error_code& failure);
     void adopt(asio::ip::tcp::socket socket);
     void closeUnlessAccepted(const std::weak_ptr<RtmpServerConnection>& weak);
+    /// Makes room for a new client: false when it must be refused.
+    bool makeRoomFrom(const asio::ip::address& address);
+    void forget(std::uint64_t id);
     void log(const std::string& line) const;
 
     asio::io_context& context_;
@@ -68,6 +75,8 @@ class RtmpServer {
     RtmpServerHandlers handlers_;
     std::unique_ptr<asio::ip::tcp::acceptor> acceptor_;
     std::map<std::uint64_t, RtmpServerConnectionPtr> connections_;
+    std::map<std::uint64_t, asio::ip::address> addressOf_;
+    std::map<asio::ip::address, std::size_t> openFrom_;
     std::uint64_t nextId_ = 1;
     bool acceptFailing_ = false;
     /// Only this object holds it: completions and timers that outlive the server see it

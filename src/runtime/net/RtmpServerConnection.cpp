@@ -19,7 +19,8 @@ RtmpServerConnection::RtmpServerConnection(std::uint64_t id, std::shared_ptr<Tcp
       clock_(clock),
       handlers_(handlers),
       closed_(std::move(closed)),
-      session_(RtmpHandshake::Role::Server, static_cast<std::uint32_t>(clock.now())) {}
+      session_(RtmpHandshake::Role::Server, static_cast<std::uint32_t>(clock.now()),
+               kBeforeConnect) {}
 
 RtmpServerConnectionPtr RtmpServerConnection::start(std::uint64_t id,
                                                     std::shared_ptr<TcpStream> stream, Clock& clock,
@@ -107,6 +108,7 @@ void RtmpServerConnection::accept() {
         return;
     }
     accepted_ = true;
+    session_.widenLimits({});
     session_.sendWindowAckSize(kWindowSize);
     session_.sendPeerBandwidth(kWindowSize, kDynamicLimit);
     session_.sendStreamBegin(0);

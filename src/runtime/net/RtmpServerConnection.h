@@ -37,6 +37,10 @@ class RtmpServerConnection : public std::enable_shared_from_this<RtmpServerConne
     static constexpr Millis kHandshakeTimeout = 10000;
     /// Window and peer bandwidth announced on accepting a connect.
     static constexpr std::uint32_t kWindowSize = 2500000;
+    /// What a client may send before its connect is accepted: a connect is a few hundred
+    /// bytes, so no unconnected socket holds megabytes.
+    static constexpr RtmpChunkLimits kBeforeConnect{
+        .maxMessageSize = 16 * 1024, .maxChunkStreams = 8, .maxBuffered = 16 * 1024};
 
     /// Starts the handshake on an accepted stream. `closed` tells the server to forget it.
     static RtmpServerConnectionPtr start(std::uint64_t id, std::shared_ptr<TcpStream> stream,

@@ -27,6 +27,7 @@ class RtmpSession {
     /// peer broke the protocol (error() says how), after which the link should be dropped.
     bool receive(std::span<const std::uint8_t> data, std::vector<RtmpCommand>& commands);
     bool ready() const { return handshake_.done(); }
+    void widenLimits(RtmpChunkLimits limits) { reader_.widenLimits(limits); }
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
 

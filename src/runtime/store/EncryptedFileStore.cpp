@@ -30,8 +30,12 @@ std::string systemError(const char* what, const fs::path& path) {
     return fmt::format("{} {}: {}", what, path.string(), std::strerror(errno));
 }
 
-/// Reads the whole file; nothing when it does not exist, `problem` set when it cannot be read.
-std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path, std::string& problem) {
+constexpr std::size_t kMaxKeyBytes = 4096;
+
+/// Reads the whole file; nothing when it does not exist, `problem` set when it cannot be read
+/// or holds more than `maxBytes`.
+std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path, std::string& problem,
+                                                  std::size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) {
@@ -53,6 +57,11 @@ std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path, std::str
         }
         if (count == 0) {
             break;
+        }
+        if (bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
+            problem = fmt::format("larger than {} bytes", maxBytes);
+            ::close(fd);
+            return std::nullopt;
         }
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
     }
@@ -262,7 +271,7 @@ void EncryptedFileStore::load() {
     }
     loaded_ = true;
     std::string problem;
-    const auto sealed = readFile(storePath_, problem);
+    const auto sealed = readFile(storePath_, problem, kMaxStoreBytes);
     if (sealed) {
         if (auto items = open(*sealed, problem)) {
             items_ = std::move(*items);
@@ -307,7 +316,7 @@ std::optional<EncryptedFileStore::Items> EncryptedFileStore::open(
 }
 
 std::optional<EncryptedFileStore::Key> EncryptedFileStore::readKey(std::string& problem) const {
-    const auto bytes = readFile(keyPath_, problem);
+    const auto bytes = readFile(keyPath_, problem, kMaxKeyBytes);
     if (!bytes) {
         if (problem.empty()) {
             problem = "its key file is missing";

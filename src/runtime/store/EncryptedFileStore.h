@@ -17,6 +17,8 @@ class EncryptedFileStore : public IEncryptedStore {
   public:
     /// Keeps "store.sealed" and "store.key" in `directory`, created (owner only) when missing.
     explicit EncryptedFileStore(std::filesystem::path directory);
+    /// A sealed file beyond this is not read: it reads as empty and is kept aside.
+    static constexpr std::size_t kMaxStoreBytes = std::size_t{16} << 20;
     ~EncryptedFileStore() override;
     EncryptedFileStore(const EncryptedFileStore&) = delete;
     EncryptedFileStore& operator=(const EncryptedFileStore&) = delete;

@@ -10,17 +10,16 @@ using ProfileTest = E2eTest;
 
 TEST_F(ProfileTest, TheHomeGridOpensTheProfileWhoseSettingsLeadToTheUserName) {
     ASSERT_EQ(playGame(fmt::format("await login 20000\n"
-                                   "tap {0} {1}\n"
+                                   "tap @LoginPlayGuest\n"
                                    "await home 20000\n"
                                    "wait 5000\n"
-                                   "tap {2} {3}\n"
+                                   "tap @HomeBtn02Up\n"
                                    "await profile 2000\n"
                                    "wait 3000\n"
                                    "texts\n"
-                                   "tap {4} {5}\n"
+                                   "tap {0} {1}\n"
                                    "await username 2000\n"
                                    "quit\n",
-                                   kSmall.guest.x, kSmall.guest.y, kSmallProfile.x, kSmallProfile.y,
                                    kSmallSettings.x, kSmallSettings.y)),
               0);
     const std::string& out = gameOutput();

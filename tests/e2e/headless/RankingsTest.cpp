@@ -30,7 +30,7 @@ TEST_F(RankingsTest, AGuestBrowsesTheTablesAndAddsAUserWhoThenShowsInTheLeague) 
                                    "texts\n"
                                    "# the hint's bar covers the top bar for a while\n"
                                    "wait 5000\n"
-                                   "tap {} {}\n"
+                                   "tap @btBack\n"
                                    "await home 3000\n"
                                    "tap @HomeBtn03Up\n"
                                    "await leagues 3000\n"
@@ -50,8 +50,7 @@ TEST_F(RankingsTest, AGuestBrowsesTheTablesAndAddsAUserWhoThenShowsInTheLeague) 
                                    "section\n"
                                    "texts\n"
                                    "quit\n",
-                                   kSmallBack.x, kSmallBack.y, kSmallFirstUserPlus.x,
-                                   kSmallFirstUserPlus.y)),
+                                   kSmallFirstUserPlus.x, kSmallFirstUserPlus.y)),
               0);
     const std::string& output = gameOutput();
     EXPECT_EQ(countLines(output, {"text: TOP PLAYERS"}), 1);

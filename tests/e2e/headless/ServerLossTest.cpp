@@ -16,7 +16,7 @@ TEST_F(ServerLossTest, AtHomeTheLinkTriesAgainThenGivesUpToTheSignInScreen) {
         samples += "wait 500\ntexts\n";
     }
     Process& game = startGame(fmt::format("await login 20000\n"
-                                          "tap {} {}\n"
+                                          "tap @LoginPlayGuest\n"
                                           "await home 20000\n"
                                           "section\n"
                                           "{}"
@@ -24,7 +24,7 @@ TEST_F(ServerLossTest, AtHomeTheLinkTriesAgainThenGivesUpToTheSignInScreen) {
                                           "texts\n"
                                           "section\n"
                                           "quit\n",
-                                          kSmall.guest.x, kSmall.guest.y, samples),
+                                          samples),
                               {.fastClock = false});
     ASSERT_TRUE(game.waitForLine("section: home", 60s));
     ASSERT_TRUE(server_->stop());

@@ -1,5 +1,3 @@
-#include <fmt/core.h>
-
 #include "e2e/support/E2eTest.h"
 #include "e2e/support/Screens.h"
 
@@ -12,14 +10,13 @@ class SignInTest : public E2eTest {
 };
 
 TEST_F(SignInTest, ANewcomerSignsInAsAGuestAndIsSignedInByItselfNextTime) {
-    ASSERT_EQ(playGame(fmt::format("await login 20000\n"
-                                   "wait 2000\n"
-                                   "texts\n"
-                                   "tap {} {}\n"
-                                   "await home 20000\n"
-                                   "section\n"
-                                   "quit\n",
-                                   kSmall.guest.x, kSmall.guest.y)),
+    ASSERT_EQ(playGame("await login 20000\n"
+                       "wait 2000\n"
+                       "texts\n"
+                       "tap @LoginPlayGuest\n"
+                       "await home 20000\n"
+                       "section\n"
+                       "quit\n"),
               0);
     std::string first = gameOutput();
     EXPECT_NE(first.find("text: ONLINE PLAYERS 3\n"), std::string::npos);

@@ -1,5 +1,3 @@
-#include <fmt/core.h>
-
 #include "e2e/support/E2eTest.h"
 #include "e2e/support/Screens.h"
 
@@ -11,19 +9,17 @@ using SignOutTest = E2eTest;
 TEST_F(SignOutTest, TheHomeGridSignsOutToTheSignInScreenOneSecondLater) {
     // The slide to the sign-in screen takes half a second after the one-second delay; until
     // it ends the section is still the one being left.
-    ASSERT_EQ(
-        playGame(fmt::format("await login 20000\n"
-                             "tap {0} {1}\n"
-                             "await home 20000\n"
-                             "tap {2} {3}\n"
-                             "wait 950\n"
-                             "section\n"
-                             "wait 700\n"
-                             "section\n"
-                             "await login 1000\n"
-                             "quit\n",
-                             kSmall.guest.x, kSmall.guest.y, kSmallSignOut.x, kSmallSignOut.y)),
-        0);
+    ASSERT_EQ(playGame("await login 20000\n"
+                       "tap @LoginPlayGuest\n"
+                       "await home 20000\n"
+                       "tap @HomeBtn06Up\n"
+                       "wait 950\n"
+                       "section\n"
+                       "wait 700\n"
+                       "section\n"
+                       "await login 1000\n"
+                       "quit\n"),
+              0);
     EXPECT_EQ(linesStartingWith(gameOutput(), "section: "),
               (std::vector<std::string>{"home", "login"}));
     const std::string name = storedItem("username-guest");
@@ -33,20 +29,18 @@ TEST_F(SignOutTest, TheHomeGridSignsOutToTheSignInScreenOneSecondLater) {
 
     // No sign-in by itself now; the guest button signs in to the same account, also again
     // after a second sign-out in the same run.
-    ASSERT_EQ(
-        playGame(fmt::format("await login 20000\n"
-                             "wait 1000\n"
-                             "section\n"
-                             "tap {0} {1}\n"
-                             "await home 20000\n"
-                             "tap {2} {3}\n"
-                             "await login 3000\n"
-                             "tap {0} {1}\n"
-                             "await home 20000\n"
-                             "section\n"
-                             "quit\n",
-                             kSmall.guest.x, kSmall.guest.y, kSmallSignOut.x, kSmallSignOut.y)),
-        0);
+    ASSERT_EQ(playGame("await login 20000\n"
+                       "wait 1000\n"
+                       "section\n"
+                       "tap @LoginPlayGuest\n"
+                       "await home 20000\n"
+                       "tap @HomeBtn06Up\n"
+                       "await login 3000\n"
+                       "tap @LoginPlayGuest\n"
+                       "await home 20000\n"
+                       "section\n"
+                       "quit\n"),
+              0);
     EXPECT_EQ(linesStartingWith(gameOutput(), "section: "),
               (std::vector<std::string>{"login", "home"}));
     EXPECT_EQ(countLines(gameOutput(), {"API Call: newGuestUser"}), 0);

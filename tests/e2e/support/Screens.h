@@ -25,19 +25,13 @@ inline void PrintTo(const ScreenSpots& screen, std::ostream* out) {
 inline constexpr ScreenSpots kSmall{320, 480, {96, 375}};
 inline constexpr ScreenSpots kLarge{720, 1280, {218, 843}};
 inline constexpr ScreenSpots kWindow{360, 640, {108, 421}};
-/// The home grid's sign-out button at the small size.
-inline constexpr Spot kSmallSignOut{260, 380};
-/// The home grid's profile button and the header's settings control at the small size.
-inline constexpr Spot kSmallProfile{160, 330};
+/// The header's settings control at the small size: a press area with no region name.
 inline constexpr Spot kSmallSettings{280, 22};
 /// The registration form's five fields, top to bottom, and its "REGIST" button (a plain
 /// rectangle, no sheet region to press it by) at the small size.
 inline constexpr Spot kSmallRegistFields[] = {
     {160, 126}, {160, 168}, {160, 210}, {160, 252}, {160, 294}};
 inline constexpr Spot kSmallRegist{160, 345};
-/// The top bar's back control at the small size: a bitmap press area over the art, which has
-/// no region name.
-inline constexpr Spot kSmallBack{40, 22};
 /// The plus of the users list's first row at the small size: a picture on a list row, which
 /// has no canvas button name (the list's left 10, the plus 258 into the row, 21 by 16; the
 /// row's top 84).

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -40,13 +42,14 @@ class RtmpServerOptions : public ::testing::Test {
         ASSERT_TRUE(server.listen("127.0.0.1", 0, error)) << error;
     }
 
-    Client& connect(double userId) {
+    Client& connect(double userId) { return connectTo(server, userId); }
+    Client& connectTo(RtmpServer& to, double userId) {
         auto client = std::make_unique<Client>();
         client->connection = std::make_unique<RtmpConnection>(context, clock);
         Client* raw = client.get();
         client->connection->setStatusHandler(
             [raw](const RtmpStatus& status) { raw->statuses.push_back(status.code); });
-        client->connection->connect("rtmp://127.0.0.1:" + std::to_string(server.port()) + "/zulmo",
+        client->connection->connect("rtmp://127.0.0.1:" + std::to_string(to.port()) + "/zulmo",
                                     {userId});
         clients.push_back(std::move(client));
         return *raw;
@@ -115,6 +118,59 @@ TEST_F(RtmpServerOptions, ClientsBeyondTheLimitAreRefusedUntilOneLeaves) {
     ASSERT_TRUE(pollUntil([&] { return server.connections().size() == 1; }));
     connectAccepted();
     EXPECT_EQ(server.connections().size(), 2u);
+}
+
+TEST_F(RtmpServerOptions, OneAddressGetsOnlyItsShareOfConnections) {
+    RtmpServer narrow(context, clock, {.maxPerAddress = 1, .log = [this](const std::string& line) {
+                                           log.push_back(line);
+                                       }});
+    narrow.setHandlers({[](const RtmpServerConnectionPtr& connection, const RtmpCommand&) {
+                            connection->accept();
+                        },
+                        nullptr, nullptr});
+    std::string error;
+    ASSERT_TRUE(narrow.listen("127.0.0.1", 0, error)) << error;
+    Client& first = connectTo(narrow, 1);
+    ASSERT_TRUE(pollUntil([&] { return !first.statuses.empty(); }));
+    Client& second = connectTo(narrow, 1);
+    ASSERT_TRUE(pollUntil([&] { return !second.statuses.empty(); }));
+    EXPECT_EQ(first.statuses, std::vector<std::string>{RtmpStatus::kConnectSuccess});
+    EXPECT_EQ(second.statuses, std::vector<std::string>{RtmpStatus::kConnectFailed});
+    EXPECT_EQ(
+        log, std::vector<std::string>{"rtmp: refused a client: 1 connections open from 127.0.0.1"});
+}
+
+TEST_F(RtmpServerOptions, SocketsThatNeverConnectMakeRoomForNewClients) {
+    RtmpServer narrow(context, clock,
+                      {.maxConnections = 3,
+                       .maxUnconnected = 2,
+                       .log = [this](const std::string& line) { log.push_back(line); }});
+    narrow.setHandlers({[](const RtmpServerConnectionPtr& connection, const RtmpCommand&) {
+                            connection->accept();
+                        },
+                        nullptr, nullptr});
+    std::string error;
+    ASSERT_TRUE(narrow.listen("127.0.0.1", 0, error)) << error;
+    const asio::ip::tcp::endpoint at(asio::ip::make_address("127.0.0.1"), narrow.port());
+    std::vector<std::unique_ptr<asio::ip::tcp::socket>> idle;
+    for (int i = 0; i < 4; ++i) {
+        idle.push_back(std::make_unique<asio::ip::tcp::socket>(context));
+        idle.back()->connect(at);
+    }
+    const std::string evicted = "dropped: newer clients wait for their connect";
+    const auto evictions = [&] {
+        return std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+            return line.find(evicted) != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(pollUntil([&] { return evictions() == 2; }));
+    EXPECT_EQ(narrow.connections().size(), 2u);
+
+    Client& player = connectTo(narrow, 1);
+    ASSERT_TRUE(pollUntil([&] { return !player.statuses.empty(); }));
+    EXPECT_EQ(player.statuses, std::vector<std::string>{RtmpStatus::kConnectSuccess});
+    EXPECT_EQ(evictions(), 3);
+    EXPECT_EQ(narrow.connections().size(), 2u);
 }
 
 }  // namespace

@@ -117,6 +117,10 @@ TEST_F(EncryptedFileStoreTest, UnreadableStoreReadsEmptyIsKeptAsideAndNextWriteW
          }},
         {"truncated", [](const EncryptedFileStore& s) { writeText(s.storePath(), "ZQS1abc"); }},
         {"empty file", [](const EncryptedFileStore& s) { writeText(s.storePath(), ""); }},
+        {"larger than the limit",
+         [](const EncryptedFileStore& s) {
+             fs::resize_file(s.storePath(), EncryptedFileStore::kMaxStoreBytes + 1);
+         }},
         {"another key",
          [](const EncryptedFileStore& s) { writeText(s.keyPath(), std::string(32, 'k')); }},
         {"damaged key", [](const EncryptedFileStore& s) { writeText(s.keyPath(), "short"); }},

@@ -3,15 +3,17 @@
 #include "framework/CanvasControl.h"
 #include "view/game/Game.h"
 #include "view/game/GameModes.h"
+#include "view/game/PlayAndPass.h"
+#include "view/game/WarmUp.h"
 
 rt::Ref<GameModes> makeGameMode(int type, rt::Ref<CanvasControl> canvas) {
     switch (type) {
         case GameModes::PLAY_PASS:
-            break;
+            return rt::make<PlayAndPass>(std::move(canvas));
         case GameModes::PLAY_GAME:
             return rt::make<Game>(std::move(canvas));
         case GameModes::WARM_UP:
-            break;
+            return rt::make<WarmUp>(std::move(canvas));
         default:
             break;
     }

@@ -1,0 +1,281 @@
+#pragma once
+// A signed-in game on a headless screen for the offline modes: the package's styles, fonts,
+// texts and art, a started model whose network is a fake, the real navigator with the real
+// quiz screen and a stand-in home, the real loading overlay, and the clock at 0, stepped by
+// hand. Helpers enter a mode, answer the training requests and press canvas buttons.
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "controllers/RoomController.h"
+#include "controllers/UserController.h"
+#include "events/ZulmoEvent.h"
+#include "framework/CORE.h"
+#include "framework/CanvasControl.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/Device.h"
+#include "framework/INotification.h"
+#include "framework/SectionDirection.h"
+#include "framework/SectionFlow.h"
+#include "framework/StyleManager.h"
+#include "framework/TivelCore.h"
+#include "init/resources/R.h"
+#include "model/MainModel.h"
+#include "model/SectionNavigator.h"
+#include "model/UserModel.h"
+#include "model/Utils.h"
+#include "runtime/core/Clock.h"
+#include "runtime/core/NativeApplication.h"
+#include "runtime/core/Package.h"
+#include "runtime/core/Tween.h"
+#include "runtime/host/HeadlessHost.h"
+#include "runtime/host/HostInfo.h"
+#include "runtime/render/Fonts.h"
+#include "runtime/render/PictureView.h"
+#include "services/Red5Conn.h"
+#include "support/FakeEncryptedStore.h"
+#include "support/FakeHttpClient.h"
+#include "support/FakeReachability.h"
+#include "support/FakeRtmpConnectionFactory.h"
+#include "support/PackageData.h"
+#include "view/components/Loading.h"
+#include "view/components/TopBar.h"
+#include "view/game/Game.h"
+#include "view/game/GameModes.h"
+#include "view/sections/quiz/QuizSection.h"
+
+namespace training_test {
+
+/// A screen that only slides, standing in for home.
+class Elsewhere : public Section {
+  protected:
+    void onTransitionIn() override { slideIn(); }
+    void onTransitionOut() override { slideOut(); }
+};
+
+class SilentNotification : public rt::Sprite, public INotification {
+  public:
+    void notify(const std::string& message, int, double, double, bool) override {
+        messages.push_back(message);
+    }
+    std::vector<std::string> messages;
+};
+
+class TrainingFixture : public testing::Test {
+  protected:
+    /// The signed-in player's id.
+    static constexpr int PLAYER_ID = 1;
+
+    void SetUp() override { startOn(320, 480); }
+
+    void TearDown() override {
+        resetAll();
+        host_.reset();
+    }
+
+    /// Starts afresh on a screen `width` by `height` pixels of system `os`, signed in.
+    void startOn(int width, int height, const std::string& os = "Linux") {
+        resetAll();
+        host_ = std::make_unique<rt::HeadlessHost>(width, height);
+        rt::HostInfo::current() = {os, width, height};
+        Device::detectDevice();
+        CORE::resetForTests(host_->stageRef());
+        rt::HttpClient::setMain(&http);
+        rt::Reachability::setMain(&network);
+        rt::EncryptedStore::setMain(&store);
+        Red5Conn::setConnectionFactory(connections.factory());
+        pugi::xml_document none;
+        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
+                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
+                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
+        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
+        test_support::loadAppFonts();
+        test_support::loadAppTexts();
+        MainModel::instance().init();
+        notification = rt::make<SilentNotification>();
+        CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
+        loading = rt::make<Loading>();
+        CORE::addObjectToLevel(loading, CORE::LEVEL_4, "loading");
+        SectionManager::setFlow(SectionFlow::SWIPE);
+        CORE::declareSection<Elsewhere>(CORE::LEVEL_2, "home");
+        CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz");
+        UserModel& player = *MainModel::instance().userModel;
+        player.id = PLAYER_ID;
+        player.name = "Ana Sousa";
+        player.type = UserController::GUEST;
+        player.userLoggedIn = true;
+        CORE::gotoSection("home", SectionDirection::NORMAL);
+        step(600);
+    }
+
+    /// Enters the quiz screen with mode `type` and lets the slide end (the count-down runs).
+    void enter(int type) {
+        Game::currGameType = type;
+        CORE::gotoSection("quiz", SectionDirection::LEFT);
+        step(600);
+    }
+    template <class Mode>
+    Mode& mode() {
+        auto* found = dynamic_cast<Mode*>(CORE::getSection<QuizSection>()->mode());
+        if (!found) {
+            throw std::logic_error("no such mode hosted");
+        }
+        return *found;
+    }
+    bool hostsMode() { return CORE::getSection<QuizSection>()->mode() != nullptr; }
+    CanvasControl& canvas() { return *CORE::getSection<QuizSection>()->canvas(); }
+
+    void step(rt::Millis ms) { host_->step(ms); }
+    rt::HeadlessHost& host() { return *host_; }
+
+    /// The training requests sent so far.
+    std::vector<rt::FakeHttpClient::Request> trainingRequests() const {
+        std::vector<rt::FakeHttpClient::Request> found;
+        for (const auto& request : http.sent()) {
+            if (request.field("action") == "getTrainingQuestion") {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+    /// Question `id` of `level` whose right answer is `correct`.
+    static nlohmann::json question(int id, int level, int correct = 0) {
+        return {{"id", id},
+                {"level", level},
+                {"question", fmt::format("Question {}?", id)},
+                {"answer0", "Porto"},
+                {"answer1", "Benfica"},
+                {"answer2", "Sporting"},
+                {"answer3", "Braga"},
+                {"correct_answer", correct}};
+    }
+    /// Answers the oldest pending request with `count` questions of `level`, ids from
+    /// `firstId` in reply order.
+    void replyQuestions(int level, int count, int firstId = 1, int correct = 0) {
+        auto list = nlohmann::json::array();
+        for (int i = 0; i < count; ++i) {
+            list.push_back(question(firstId + i, level, correct));
+        }
+        http.reply(nlohmann::json{
+            {"code", 1}, {"msg", ""}, {"values", {{"level", level}, {"questions", list}}}}
+                       .dump());
+    }
+
+    /// Presses and releases the first canvas button, top to bottom, whose data is `data`.
+    void pressButton(const EventData& data) {
+        const std::optional<rt::Point> at = buttonWith(data);
+        ASSERT_TRUE(at) << "no button with that data";
+        host_->press(at->x, at->y);
+        host_->release(at->x, at->y);
+    }
+    /// The stage point of the middle of the first button carrying `data`.
+    std::optional<rt::Point> buttonWith(const EventData& data) {
+        CanvasBitmap& layer = canvas().layer();
+        const int stepUnits = 4;
+        for (int y = 0; y < canvas().h(); y += stepUnits) {
+            for (int x = 0; x < canvas().w(); x += stepUnits) {
+                std::optional<CanvasButton> button = layer.getBtnFromPoint(x, y);
+                if (button && button->id != 0 && button->data == data) {
+                    const rt::Rect r = button->upRect();
+                    return rt::Point{(r.x + r.width / 2) * Device::ratio,
+                                     (r.y + r.height / 2) * Device::ratio};
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    /// Every button of the canvas's base layer, top to bottom, then left to right.
+    std::vector<CanvasButton> buttons() {
+        std::vector<CanvasButton> found;
+        CanvasBitmap& layer = canvas().layer();
+        for (int y = 0; y < canvas().h(); y += 2) {
+            for (int x = 0; x < canvas().w(); x += 2) {
+                std::optional<CanvasButton> button = layer.getBtnFromPoint(x, y);
+                if (button && button->id != 0 &&
+                    std::none_of(found.begin(), found.end(),
+                                 [&](const CanvasButton& b) { return b.id == button->id; })) {
+                    found.push_back(*button);
+                }
+            }
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const CanvasButton& a, const CanvasButton& b) {
+                             return a.upRect().y != b.upRect().y ? a.upRect().y < b.upRect().y
+                                                                 : a.upRect().x < b.upRect().x;
+                         });
+        return found;
+    }
+    /// Presses and releases the middle of a button.
+    void press(const CanvasButton& button) {
+        const rt::Rect r = button.upRect();
+        tapDevice(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    /// Presses and releases the middle of a display object.
+    void press(const rt::DisplayObject& object) {
+        const rt::Rect r = object.getBounds(&host_->stage());
+        host_->press(r.x + r.width / 2, r.y + r.height / 2);
+        host_->release(r.x + r.width / 2, r.y + r.height / 2);
+    }
+    /// Presses at a point given in device units.
+    void tapDevice(double x, double y) {
+        host_->press(x * Device::ratio, y * Device::ratio);
+        host_->release(x * Device::ratio, y * Device::ratio);
+    }
+
+    /// Keeps the payload of every later bus event of `type`.
+    std::vector<EventData>& record(const std::string& type) {
+        recorded_.push_back(std::make_unique<std::vector<EventData>>());
+        std::vector<EventData>& kept = *recorded_.back();
+        CentralEventSystem::singleton().addListener(type, [&kept](rt::Event& event) {
+            kept.push_back(dynamic_cast<const ItemEvent&>(event).data);
+        });
+        return kept;
+    }
+    static void raise(const std::string& type, EventData data = {}) {
+        ZulmoEvent event(type, std::move(data));
+        CentralEventSystem::singleton().dispatchEvent(event);
+    }
+
+    rt::FakeHttpClient http;
+    rt::FakeReachability network{true};
+    rt::FakeEncryptedStore store;
+    rt::FakeRtmpConnectionFactory connections;
+    rt::Ref<SilentNotification> notification;
+    rt::Ref<Loading> loading;
+
+  private:
+    static void resetAll() {
+        CORE::resetForTests();
+        MainModel::resetForTests();
+        Utils::resetForTests();
+        CentralEventSystem::resetForTests();
+        StyleManager::resetForTests();
+        TivelCore::resetForTests();
+        R::resetForTests();
+        Device::resetForTests();
+        Red5Conn::setConnectionFactory({});
+        rt::PictureView::setLoader({});
+        rt::EncryptedStore::setMain(nullptr);
+        rt::Reachability::setMain(nullptr);
+        rt::HttpClient::setMain(nullptr);
+        rt::NativeApplication::instance().reset();
+        rt::Tweener::main().reset();
+        rt::Clock::main().reset();
+        rt::Package::setRoot(ZQ_PACKAGE_DIR);
+        Game::currGameType = 2;
+        Game::onlinePlayers = 0;
+    }
+
+    std::unique_ptr<rt::HeadlessHost> host_;
+    std::vector<std::unique_ptr<std::vector<EventData>>> recorded_;
+};
+
+}  // namespace training_test
