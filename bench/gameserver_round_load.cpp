@@ -42,22 +42,29 @@ constexpr std::int64_t kSpeed = 10;
 constexpr std::int64_t kFirstRound = 14'254'200;
 using Steady = std::chrono::steady_clock;
 
-/// Stands still until started, then runs kSpeed times faster than real time.
+/// Runs at real speed until started (the game server's count pushes need time to pass while
+/// the clients join), then kSpeed times faster from where it stands.
 class FastClock : public devserver::Clock {
   public:
-    explicit FastClock(std::int64_t startMs) : startMs_(startMs) {}
-    void start() { startedNs_ = Steady::now().time_since_epoch().count(); }
+    explicit FastClock(std::int64_t startMs)
+        : startMs_(startMs), createdNs_(Steady::now().time_since_epoch().count()) {}
+    void start() {
+        startedAtMs_ = nowMs();
+        startedNs_ = Steady::now().time_since_epoch().count();
+    }
     std::int64_t nowMs() const override {
+        const std::int64_t now = Steady::now().time_since_epoch().count();
         const std::int64_t started = startedNs_.load();
         if (started == 0) {
-            return startMs_;
+            return startMs_ + (now - createdNs_) / 1'000'000;
         }
-        const std::int64_t elapsedNs = Steady::now().time_since_epoch().count() - started;
-        return startMs_ + elapsedNs * kSpeed / 1'000'000;
+        return startedAtMs_.load() + (now - started) * kSpeed / 1'000'000;
     }
 
   private:
     std::int64_t startMs_;
+    std::int64_t createdNs_;
+    std::atomic<std::int64_t> startedAtMs_ = 0;
     std::atomic<std::int64_t> startedNs_ = 0;
 };
 
@@ -150,7 +157,8 @@ Figures runRound() {
     const auto bank = devserver::QuestionBank::fromFile(devserver::QuestionBank::defaultPath());
     devserver::Database db((dir / "bench.db").string());
     devserver::prepareSchema(db);
-    FastClock clock(devserver::rules::roundStartMs(kFirstRound) - 2'000);
+    // Joining takes a few real seconds before the round starts.
+    FastClock clock(devserver::rules::roundStartMs(kFirstRound) - 15'000);
     devserver::Api api(db, bank, clock, devserver::PasswordCost::minimal());
     asio::io_context serverContext;
     devserver::GameServer server(serverContext, clock, db, api, {.timeScale = kSpeed},
