@@ -21,8 +21,8 @@ const std::string FacebookController::APP_LOGO = ZQ_FB_APP_LOGO;
 
 namespace {
 
-const std::string kInviteTitle = "Zulmo Quiz";
-const std::string kInviteMessage = "Hi! Come join me at Zulmo Quiz!";
+const std::string INVITE_TITLE = "Zulmo Quiz";
+const std::string INVITE_MESSAGE = "Hi! Come join me at Zulmo Quiz!";
 
 /// The raw answer as JSON; null when it failed or cannot be read.
 nlohmann::json parsed(const rt::SocialResponse& response) {
@@ -85,7 +85,7 @@ void FacebookController::share(const std::string& name, const std::string& capti
 }
 
 void FacebookController::request(int /*friendID*/, const std::string& /*message*/) {
-    fb_.showInviteDialog(kInviteTitle, kInviteMessage);
+    fb_.showInviteDialog(INVITE_TITLE, INVITE_MESSAGE);
 }
 
 void FacebookController::onProfile(const rt::SocialResponse& response) {

@@ -11,6 +11,20 @@ json elementOf(const json& entry, std::size_t index) {
     return entry.is_array() && index < entry.size() ? entry[index] : json();
 }
 
+/// One record per entry of the list `key`, numbered from 1; none when it is no list.
+template <class Record, class Fields>
+std::vector<Record> numbered(const json& values, const std::string& key, Fields fields) {
+    std::vector<Record> records;
+    const json* list = ReplyValue::member(values, key);
+    if (!list || !list->is_array()) {
+        return records;
+    }
+    for (const json& entry : *list) {
+        records.emplace_back(fields(static_cast<int>(records.size()) + 1, entry));
+    }
+    return records;
+}
+
 }  // namespace
 
 LoginReply::Outcome LoginReply::outcomeOf(const json* reply) {
@@ -26,30 +40,15 @@ LoginReply::Outcome LoginReply::outcomeOf(const json* reply) {
 }
 
 std::vector<AvatarVO> LoginReply::avatarsOf(const json& values) {
-    std::vector<AvatarVO> avatars;
-    const json* list = ReplyValue::member(values, "avatars");
-    if (!list || !list->is_array()) {
-        return avatars;
-    }
-    for (const json& entry : *list) {
-        const int id = static_cast<int>(avatars.size()) + 1;
-        avatars.emplace_back(
-            json{{"id", id}, {"name", elementOf(entry, 0)}, {"image", elementOf(entry, 1)}});
-    }
-    return avatars;
+    return numbered<AvatarVO>(values, "avatars", [](int id, const json& entry) {
+        return json{{"id", id}, {"name", elementOf(entry, 0)}, {"image", elementOf(entry, 1)}};
+    });
 }
 
 std::vector<LevelVO> LoginReply::levelsOf(const json& values) {
-    std::vector<LevelVO> levels;
-    const json* list = ReplyValue::member(values, "levels");
-    if (!list || !list->is_array()) {
-        return levels;
-    }
-    for (const json& entry : *list) {
-        const int id = static_cast<int>(levels.size()) + 1;
-        levels.emplace_back(json{{"id", id}, {"points", ReplyValue::toInt(entry)}});
-    }
-    return levels;
+    return numbered<LevelVO>(values, "levels", [](int id, const json& entry) {
+        return json{{"id", id}, {"points", ReplyValue::toInt(entry)}};
+    });
 }
 
 LoginReply::Profile LoginReply::profileOf(const json& profile) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
 std::string trimmed(const std::string& text) {
     const char* blanks = " \t\n\r\f\v";
@@ -30,7 +30,7 @@ double parseNumber(const std::string& raw) {
     double number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size()) {
-        return kNaN;
+        return NOT_A_NUMBER;
     }
     return number;
 }
@@ -67,7 +67,7 @@ double ReplyValue::toNumber(const json& value) {
         case json::value_t::string:
             return parseNumber(value.get_ref<const std::string&>());
         default:
-            return kNaN;
+            return NOT_A_NUMBER;
     }
 }
 

@@ -19,8 +19,8 @@
 
 namespace {
 
-const std::string kPlayersText = "ONLINE PLAYERS ";
-const std::string kLoadingText = "Loading list data";
+const std::string PLAYERS_TEXT = "ONLINE PLAYERS ";
+const std::string LOADING_TEXT = "Loading list data";
 
 }  // namespace
 
@@ -50,13 +50,13 @@ void ListScreen::drawOnlinePlayers(rt::DisplayObjectContainer& screen) {
     strip->setY(top);
     screen.addChild(strip);
     auto label = TextFieldMobile::setText(&screen, "scores-online-players",
-                                          kPlayersText + std::to_string(Game::onlinePlayers),
+                                          PLAYERS_TEXT + std::to_string(Game::onlinePlayers),
                                           std::trunc(CORE::stageWidthDef()), STRIP_HEIGHT);
     label->setY(top + (STRIP_HEIGHT * f - label->textHeight()) / 2 - rt::TextField::GUTTER);
 }
 
 void ListScreen::showWaiting() {
-    MainModel::loading().show(true).setText(kLoadingText);
+    MainModel::loading().show(true).setText(LOADING_TEXT);
 }
 
 void ListScreen::waitForList(std::function<void()> callback) {

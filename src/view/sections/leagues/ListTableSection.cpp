@@ -23,16 +23,16 @@
 namespace {
 
 // Layout in design units.
-constexpr int kTitleTop = 53;
-constexpr int kListTop = 81;
+constexpr int TITLE_TOP = 53;
+constexpr int LIST_TOP = 81;
 
 }  // namespace
 
 void ListTableSection::onInit() {
     user_ = MainModel::instance().userModel;
-    rect_ = ListScreen::listRect(kListTop);
+    rect_ = ListScreen::listRect(LIST_TOP);
     canvas_ = ListScreen::openCanvas(*this);
-    canvas_->drawSheetP(PointM(0, kTitleTop).centerX(R::labelMyLeague), R::labelMyLeague);
+    canvas_->drawSheetP(PointM(0, TITLE_TOP).centerX(R::labelMyLeague), R::labelMyLeague);
     drawButtons();
     canvas_->unlock();
     ListScreen::drawOnlinePlayers(*this);
