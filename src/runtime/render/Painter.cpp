@@ -110,7 +110,7 @@ void Painter::paintContent(const DisplayObject& root) {
 }
 
 void Painter::paintImage(cairo_t* cr, cairo_surface_t* image, int width, int height, bool smoothing,
-                         double alpha) {
+                         double alpha, bool opaque) {
     cairo_save(cr);
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -118,6 +118,14 @@ void Painter::paintImage(cairo_t* cr, cairo_surface_t* image, int width, int hei
                         m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_pattern_t* pattern = cairo_get_source(cr);
+    if (pixelAligned && opaque && alpha >= 1) {
+        // Opaque pixels over anything are the pixels themselves: copied, not blended.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
     if (pixelAligned) {
         // A plain copy of pixels: the image's own edges bound it, which keeps the fast path.
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
@@ -147,8 +155,25 @@ bool Painter::clippedAway(const Rect& local) const {
     return local.intersected({x0, y0, x1 - x0, y1 - y0}).isEmpty();
 }
 
+bool Painter::skipped(const DisplayObject& object) {
+    if (!startAt_) {
+        return false;
+    }
+    if (&object == startAt_) {
+        startAt_ = nullptr;
+        return false;
+    }
+    // Before the start in paint order, unless it holds the start.
+    for (const DisplayObject* o = startAt_->parent(); o; o = o->parent()) {
+        if (o == &object) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Painter::paintObject(const DisplayObject& object) {
-    if (!object.visible() || object.alpha() <= 0 || object.isMask()) {
+    if (!object.visible() || object.alpha() <= 0 || object.isMask() || skipped(object)) {
         return;
     }
     cairo_save(cr_);
@@ -176,11 +201,32 @@ void Painter::paintObject(const DisplayObject& object) {
 }
 
 void Painter::paintOwn(const DisplayObject& object, double alpha) {
+    if (layers_ && !startAt_) {
+        if (auto it = layers_->find(&object); it != layers_->end()) {
+            const CachedLayer& layer = it->second;
+            cairo_save(cr_);
+            cairo_translate(cr_, layer.origin.x, layer.origin.y);
+            paintImage(cr_, layer.pixels, cairo_image_surface_get_width(layer.pixels),
+                       cairo_image_surface_get_height(layer.pixels), false, alpha, true);
+            cairo_restore(cr_);
+            return;
+        }
+    }
+    if (startAt_ && &object != startAt_) {
+        // An ancestor of the start draws nothing of its own below it.
+        if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+            for (const auto& child : container->children()) {
+                paintObject(*child);
+            }
+        }
+        return;
+    }
     if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
         const BitmapData* data = bitmap->bitmapData();
         if (data && !clippedAway(data->rect())) {
             paintImage(cr_, static_cast<cairo_surface_t*>(data->presentedSurface()), data->width(),
-                       data->height(), bitmap->smoothing() || forceSmoothing_, alpha);
+                       data->height(), bitmap->smoothing() || forceSmoothing_, alpha,
+                       data->opaque());
         }
         return;
     }
