@@ -143,7 +143,7 @@ std::uint64_t drawingVersion(const Graphics& graphics) {
 
 /// The version of an object's own drawing, when it draws anything itself.
 std::optional<std::uint64_t> contentVersion(const DisplayObject& object) {
-    if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
+    if (const auto* bitmap = object.asBitmap()) {
         const BitmapData* data = bitmap->bitmapData();
         if (!data) {
             return std::nullopt;
@@ -151,14 +151,14 @@ std::optional<std::uint64_t> contentVersion(const DisplayObject& object) {
         return mix(mix(data->version(), std::uint64_t(reinterpret_cast<std::uintptr_t>(data))),
                    std::uint64_t(bitmap->smoothing()));
     }
-    if (const auto* shape = dynamic_cast<const Shape*>(&object)) {
+    if (const auto* shape = object.asShape()) {
         return drawingVersion(shape->graphics());
     }
-    if (const auto* sprite = dynamic_cast<const Sprite*>(&object)) {
+    if (const auto* sprite = object.asSprite()) {
         return sprite->graphics().empty() ? std::nullopt
                                           : std::optional(drawingVersion(sprite->graphics()));
     }
-    if (const auto* field = dynamic_cast<const TextField*>(&object)) {
+    if (const auto* field = object.asTextField()) {
         return mix(mix(field->version(), std::uint64_t(field->wantsTextInput())),
                    std::uint64_t(Fonts::generation()));
     }
@@ -208,7 +208,7 @@ class Survey {
             inner = mix(inner, *version);
             ownDrawing(object, toStage, alpha, area, context, innerPlain, *version, result);
         }
-        const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object);
+        const auto* container = object.asContainer();
         if (container) {
             // Group alpha of a container applies to what its children draw.
             std::uint64_t innerContext =
@@ -253,7 +253,7 @@ class Survey {
         }
         result.draws = true;
         result.extent = exact;
-        const auto* bitmap = dynamic_cast<const Bitmap*>(&object);
+        const auto* bitmap = object.asBitmap();
         result.opaqueBase = bitmap && object.alpha() >= 1 && !object.scrollRect() &&
                             isTranslation(toStage) && whole(exact) &&
                             bitmap->bitmapData()->opaque();
@@ -263,7 +263,7 @@ class Survey {
             return;
         }
         std::uint64_t digest = mix(mix(mix(mix(version, toStage), alpha), area), context);
-        bool text = dynamic_cast<const TextField*>(&object) != nullptr;
+        bool text = object.asTextField() != nullptr;
         Rect cover = result.opaqueBase && plain ? inward(exact.intersected(area)) : Rect{};
         out_.push_back({&object, digest, bounds, text, cover});
     }
@@ -295,7 +295,7 @@ class Survey {
 
     static std::uint64_t maskDigest(const DisplayObject& mask) {
         std::uint64_t h = mix(contentVersion(mask).value_or(0), mask.concatenatedMatrix());
-        if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&mask)) {
+        if (const auto* container = mask.asContainer()) {
             for (const auto& child : container->children()) {
                 h = mix(h, maskDigest(*child));
             }

@@ -188,7 +188,7 @@ void Painter::paintObject(const DisplayObject& object) {
     }
     double alpha = std::min(object.alpha(), 1.0);
     // A bitmap blends its pixels directly; anything else is drawn whole, then faded.
-    bool group = alpha < 1 && !dynamic_cast<const Bitmap*>(&object);
+    bool group = alpha < 1 && !object.asBitmap();
     if (group) {
         cairo_push_group(cr_);
     }
@@ -214,14 +214,14 @@ void Painter::paintOwn(const DisplayObject& object, double alpha) {
     }
     if (startAt_ && &object != startAt_) {
         // An ancestor of the start draws nothing of its own below it.
-        if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        if (const auto* container = object.asContainer()) {
             for (const auto& child : container->children()) {
                 paintObject(*child);
             }
         }
         return;
     }
-    if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
+    if (const auto* bitmap = object.asBitmap()) {
         const BitmapData* data = bitmap->bitmapData();
         if (data && !clippedAway(data->rect())) {
             paintImage(cr_, static_cast<cairo_surface_t*>(data->presentedSurface()), data->width(),
@@ -230,20 +230,20 @@ void Painter::paintOwn(const DisplayObject& object, double alpha) {
         }
         return;
     }
-    if (const auto* shape = dynamic_cast<const Shape*>(&object)) {
+    if (const auto* shape = object.asShape()) {
         paintGraphics(shape->graphics());
         return;
     }
-    if (const auto* field = dynamic_cast<const TextField*>(&object)) {
+    if (const auto* field = object.asTextField()) {
         if (!clippedAway(field->contentBounds())) {
             paintText(*field);
         }
         return;
     }
-    if (const auto* sprite = dynamic_cast<const Sprite*>(&object)) {
+    if (const auto* sprite = object.asSprite()) {
         paintGraphics(sprite->graphics());
     }
-    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+    if (const auto* container = object.asContainer()) {
         for (const auto& child : container->children()) {
             paintObject(*child);
         }
@@ -369,9 +369,9 @@ void Painter::addMaskPath(const DisplayObject& object, const Matrix& toRoot) {
     cairo_set_matrix(cr_, &rootMatrix_);
     cairo_transform(cr_, &m);
     const Graphics* graphics = nullptr;
-    if (const auto* shape = dynamic_cast<const Shape*>(&object)) {
+    if (const auto* shape = object.asShape()) {
         graphics = &shape->graphics();
-    } else if (const auto* sprite = dynamic_cast<const Sprite*>(&object)) {
+    } else if (const auto* sprite = object.asSprite()) {
         graphics = &sprite->graphics();
     }
     if (graphics) {
@@ -380,13 +380,13 @@ void Painter::addMaskPath(const DisplayObject& object, const Matrix& toRoot) {
                 addPath(cr_, part.path);
             }
         }
-    } else if (!dynamic_cast<const DisplayObjectContainer*>(&object)) {
+    } else if (!object.asContainer()) {
         Rect box = object.contentBounds();
         if (!box.isEmpty()) {
             cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
         }
     }
-    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+    if (const auto* container = object.asContainer()) {
         for (const auto& child : container->children()) {
             if (child->visible()) {
                 addMaskPath(*child, toRoot.after(child->matrix()));
