@@ -110,6 +110,14 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
     fillRect(rect(), fillColor);
 }
 
+BitmapData::BitmapData(int width, int height, Unfilled)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      transparent_(true),
+      surfaces_(std::make_unique<Surfaces>()) {
+    surfaces_->live = newSurface(width_, height_);
+}
+
 BitmapData::~BitmapData() = default;
 
 void BitmapData::beforeChange() {

@@ -24,6 +24,10 @@ class BitmapData : public RefCounted {
     /// Sizes below 0 count as 0.
     BitmapData(int width, int height, bool transparent = true,
                std::uint32_t fillColor = 0xFFFFFFFF);
+    /// A transparent image whose pixels its maker writes at once (a decoder, through
+    /// beginSurfaceChange()): they are not filled first.
+    struct Unfilled {};
+    BitmapData(int width, int height, Unfilled);
     ~BitmapData() override;
 
     int width() const { return width_; }
