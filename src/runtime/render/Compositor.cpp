@@ -116,6 +116,57 @@ Rect inward(const Rect& r) {
     return in.isEmpty() ? Rect{} : in;
 }
 
+/// The local rectangle a drawing's first part fills when that part is one axis-aligned
+/// rectangle holding everything the drawing draws, filled solid when `solid`.
+std::optional<Rect> rectangleFill(const Graphics& graphics, bool solid) {
+    if (graphics.parts().empty()) {
+        return std::nullopt;
+    }
+    const GraphicsPart& first = graphics.parts().front();
+    if (!first.fill || first.line || first.path.size() != 5 ||
+        (solid && (first.fill->kind != FillStyle::Kind::SOLID || first.fill->alpha < 1))) {
+        return std::nullopt;
+    }
+    const auto& p = first.path;
+    if (p[0].kind != PathOp::Kind::MOVE ||
+        std::any_of(p.begin() + 1, p.end(),
+                    [](const PathOp& op) { return op.kind != PathOp::Kind::LINE; })) {
+        return std::nullopt;
+    }
+    double l = std::min(p[0].to.x, p[2].to.x), t = std::min(p[0].to.y, p[2].to.y);
+    Rect box{l, t, std::abs(p[2].to.x - p[0].to.x), std::abs(p[2].to.y - p[0].to.y)};
+    // The corners in turn, horizontal edge first (as drawRect gives them), back to the start.
+    bool rectangle = p[1].to.y == p[0].to.y && p[1].to.x == p[2].to.x && p[3].to.x == p[0].to.x &&
+                     p[3].to.y == p[2].to.y && p[4].to == p[0].to;
+    if (!rectangle || box.isEmpty() || !(graphics.bounds() == box)) {
+        return std::nullopt;
+    }
+    return box;
+}
+
+/// The drawing of a shape or sprite, if it has one.
+const Graphics* drawingOf(const DisplayObject& object) {
+    if (const auto* shape = object.asShape()) {
+        return &shape->graphics();
+    }
+    if (const auto* sprite = object.asSprite()) {
+        return &sprite->graphics();
+    }
+    return nullptr;
+}
+
+/// Whether a mask clips to exactly a rectangle of whole stage pixels.
+bool wholePixelRectangleMask(const DisplayObject& mask) {
+    const Graphics* graphics = drawingOf(mask);
+    const auto* container = mask.asContainer();
+    if (!graphics || (container && container->numChildren() > 0) || !mask.visible()) {
+        return false;
+    }
+    auto box = rectangleFill(*graphics, false);
+    Matrix toStage = mask.concatenatedMatrix();
+    return box && isTranslation(toStage) && whole(toStage.applyBounds(*box));
+}
+
 /// What a subtree draws as far as keeping its pixels goes.
 struct Subtree {
     /// Everything that decides its pixels, relative to its parent.
@@ -203,7 +254,8 @@ class Survey {
         }
         bool shown = !area.isEmpty();
         alpha *= std::min(object.alpha(), 1.0);
-        bool innerPlain = plain && object.alpha() >= 1 && !object.mask();
+        bool innerPlain = plain && object.alpha() >= 1 &&
+                          (!object.mask() || wholePixelRectangleMask(*object.mask()));
         if (auto version = contentVersion(object)) {
             inner = mix(inner, *version);
             ownDrawing(object, toStage, alpha, area, context, innerPlain, *version, result);
@@ -254,9 +306,11 @@ class Survey {
         result.draws = true;
         result.extent = exact;
         const auto* bitmap = object.asBitmap();
-        result.opaqueBase = bitmap && object.alpha() >= 1 && !object.scrollRect() &&
-                            isTranslation(toStage) && whole(exact) &&
-                            bitmap->bitmapData()->opaque();
+        const Graphics* drawing = drawingOf(object);
+        bool opaque = bitmap ? bitmap->bitmapData()->opaque()
+                             : drawing && rectangleFill(*drawing, true).has_value();
+        result.opaqueBase = opaque && object.alpha() >= 1 && !object.scrollRect() &&
+                            isTranslation(toStage) && whole(exact);
         result.base = exact;
         Rect bounds = pixelBounds(exact).intersected(area);
         if (bounds.isEmpty()) {

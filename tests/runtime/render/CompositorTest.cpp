@@ -213,6 +213,40 @@ TEST_F(CompositorTest, SlidingSectionsAndOpaqueCoversMatchAFullDrawing) {
     }
 }
 
+TEST_F(CompositorTest, ASectionOnASolidRectangleSlidesUnderARectangularMask) {
+    // The same with a vector backdrop, inside a container clipped by a rectangle mask.
+    auto holder = make<Sprite>();
+    auto mask = box(5, 5, 100, 70, 0);
+    stage->addChild(mask);
+    holder->setMask(mask);
+    auto section = make<Sprite>();
+    section->graphics().beginFill(0x446622);
+    section->graphics().drawRect(0, 0, 70, 50);
+    section->graphics().beginFill(0x000000, 0.5);
+    section->graphics().drawRect(0, 48, 70, 1);
+    section->addChild(box(10, 10, 20, 20, 0xFFFFFF));
+    holder->addChild(section);
+    stage->addChild(holder);
+    Compositor compositor;
+    compositor.render(*stage);
+    std::vector<std::function<void()>> steps = {
+        [&] { section->setX(10); },
+        [&] { section->setX(20); },
+        [&] { section->setPosition(25, 9); },
+        [&] { static_cast<Shape*>(section->getChildAt(0))->setX(12); },
+        [&] { section->setX(40); },
+        [&] { mask->setX(8); },
+        [&] { section->setX(45); },
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        compositor.render(*stage);
+        auto full = renderStage(*stage);
+        long at = firstDifference(compositor.frame(), *full);
+        EXPECT_EQ(at, -1) << "step " << i << " at " << at % 120 << "," << at / 120;
+    }
+}
+
 TEST(Compositing, TheHeadlessHostTakesScreenshots) {
     HeadlessHost host(30, 20);
     host.stage().addChild(box(10, 5, 10, 10, 0x14B9D6));
