@@ -99,8 +99,13 @@ TEST(QuestionBankTest, AnUnreadableOrBrokenFileIsNamedInTheError) {
     test_support::TempDir dir{"devserver"};
     const std::string broken = dir.file("broken.json").string();
     std::ofstream(broken) << "{\"questions\": [";
+    // A number too large for a double is a parse error of another kind to the JSON reader.
+    const std::string overflowing = dir.file("overflowing.json").string();
+    std::ofstream(overflowing) << "{\"questions\": [1e5000]}";
     for (const auto& [path, message] : std::vector<std::pair<std::string, std::string>>{
-             {dir.file("missing.json").string(), "cannot be read"}, {broken, "not valid JSON"}}) {
+             {dir.file("missing.json").string(), "cannot be read"},
+             {broken, "not valid JSON"},
+             {overflowing, "not valid JSON"}}) {
         try {
             QuestionBank::fromFile(path);
             ADD_FAILURE() << path;

@@ -81,7 +81,8 @@ QuestionBank QuestionBank::fromFile(const std::string& path) {
     content << in.rdbuf();
     try {
         return fromJson(nlohmann::json::parse(content.str()));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double is reported as out of range, not as a parse error.
         throw QuestionBankError(fmt::format("{}: not valid JSON: {}", path, e.what()));
     } catch (const QuestionBankError& e) {
         throw QuestionBankError(fmt::format("{}: {}", path, e.what()));
