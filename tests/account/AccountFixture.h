@@ -15,21 +15,15 @@
 
 #include "controllers/UserController.h"
 #include "framework/CORE.h"
-#include "framework/CentralEventSystem.h"
 #include "framework/Device.h"
 #include "framework/INotification.h"
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
 #include "framework/StyleManager.h"
 #include "framework/TivelCore.h"
-#include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
-#include "model/Utils.h"
-#include "runtime/core/Clock.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
-#include "runtime/core/Tween.h"
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/host/HostInfo.h"
 #include "runtime/platform/SocialSdk.h"
@@ -41,6 +35,7 @@
 #include "support/FakeRtmpConnectionFactory.h"
 #include "support/FakeSocialSdk.h"
 #include "support/PackageData.h"
+#include "support/ProcessReset.h"
 #include "view/components/Loading.h"
 #include "view/game/Game.h"
 #include "view/sections/friends/FacebookSection.h"
@@ -175,28 +170,7 @@ class AccountFixture : public testing::Test {
     rt::Ref<RecordingNotification> notification;
 
   private:
-    static void resetAll() {
-        CORE::resetForTests();
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        TivelCore::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        Red5Conn::setConnectionFactory({});
-        rt::PictureView::setLoader({});
-        rt::SocialSdk::setMain(nullptr);
-        rt::EncryptedStore::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        rt::NativeApplication::instance().reset();
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
-        Game::currGameType = 2;
-        Game::onlinePlayers = 0;
-    }
+    static void resetAll() { test_support::resetProcessState(); }
 
     static void declareSections() {
         SectionManager::setFlow(SectionFlow::SWIPE);

@@ -6,18 +6,12 @@
 #include "account/AccountFixture.h"
 #include "controllers/FacebookController.h"
 #include "support/Golden.h"
+#include "support/Screen.h"
 
 namespace account_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.width << " x " << screen.height;
-}
+using test_support::Screen;
 
 class AccountGoldenTest : public AccountFixture, public testing::WithParamInterface<Screen> {
   protected:

@@ -6,6 +6,7 @@
 #include "framework/CORE.h"
 #include "framework/Device.h"
 #include "runtime/host/HostInfo.h"
+#include "support/ProcessReset.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "Linux", 480, 800, 2, 0.75, 1.5, 800.0 / 480 / 1.5, 320, 800 / 1.5, {}}));
 
 TEST(DeviceKind, LinuxMeansAndroidAndEverythingElseIos) {
-    FrameworkTest::resetAll();
+    test_support::resetProcessState();
     EXPECT_FALSE(Device::android());
     EXPECT_EQ(Device::f, 0);
     struct Case {
@@ -116,7 +117,7 @@ TEST(DeviceKind, LinuxMeansAndroidAndEverythingElseIos) {
         EXPECT_EQ(Device::IPAD(), c.ipad) << c.os;
         EXPECT_EQ(Device::IPHONE_PLUS(), c.iphonePlus) << c.os;
     }
-    FrameworkTest::resetAll();
+    test_support::resetProcessState();
 }
 
 }  // namespace

@@ -5,18 +5,12 @@
 
 #include "home/HomeFixture.h"
 #include "support/Golden.h"
+#include "support/Screen.h"
 
 namespace home_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.width << " x " << screen.height;
-}
+using test_support::Screen;
 
 class HomeGoldenTest : public HomeFixture, public testing::WithParamInterface<Screen> {
   protected:

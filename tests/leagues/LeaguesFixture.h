@@ -14,7 +14,6 @@
 
 #include "controllers/FilesController.h"
 #include "framework/CORE.h"
-#include "framework/CentralEventSystem.h"
 #include "framework/Device.h"
 #include "framework/INotification.h"
 #include "framework/SectionDirection.h"
@@ -22,14 +21,9 @@
 #include "framework/StageButtons.h"
 #include "framework/StyleManager.h"
 #include "framework/TivelCore.h"
-#include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
-#include "model/Utils.h"
-#include "runtime/core/Clock.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
-#include "runtime/core/Tween.h"
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/host/HostInfo.h"
 #include "runtime/render/PictureView.h"
@@ -40,6 +34,7 @@
 #include "support/FakeRtmpConnectionFactory.h"
 #include "support/FakeSocialSdk.h"
 #include "support/PackageData.h"
+#include "support/ProcessReset.h"
 #include "touchlist/ZulmoList.h"
 #include "view/components/Loading.h"
 #include "view/game/Game.h"
@@ -174,27 +169,7 @@ class LeaguesFixture : public testing::Test {
     rt::Ref<RecordingNotification> notification;
 
   private:
-    static void resetAll() {
-        CORE::resetForTests();
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        TivelCore::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        Red5Conn::setConnectionFactory({});
-        rt::PictureView::setLoader({});
-        rt::SocialSdk::setMain(nullptr);
-        rt::EncryptedStore::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        rt::NativeApplication::instance().reset();
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
-        Game::onlinePlayers = 0;
-    }
+    static void resetAll() { test_support::resetProcessState(); }
 
     void signIn() {
         UserModel& player = user();

@@ -5,18 +5,12 @@
 
 #include "leagues/LeaguesFixture.h"
 #include "support/Golden.h"
+#include "support/Screen.h"
 
 namespace leagues_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.width << " x " << screen.height;
-}
+using test_support::Screen;
 
 const char* const kNames[] = {"Eusebio", "Rui Costa", "Figo",           "Deco",
                               "Simao",   "Ana Sousa", "Paulo Ferreira", "Pauleta",

@@ -18,15 +18,11 @@
 #include "framework/SectionFlow.h"
 #include "framework/StyleManager.h"
 #include "framework/TivelCore.h"
-#include "init/resources/R.h"
 #include "model/DeviceClock.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
-#include "model/Utils.h"
 #include "runtime/core/Clock.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
-#include "runtime/core/Tween.h"
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/host/HostInfo.h"
 #include "runtime/render/PictureView.h"
@@ -36,6 +32,7 @@
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
 #include "support/PackageData.h"
+#include "support/ProcessReset.h"
 #include "view/game/Game.h"
 #include "view/sections/profile/ProfileSection.h"
 
@@ -139,26 +136,8 @@ class ProfileFixture : public testing::Test {
 
   private:
     static void resetAll() {
-        CORE::resetForTests();
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        TivelCore::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        Red5Conn::setConnectionFactory({});
-        rt::PictureView::setLoader({});
-        rt::EncryptedStore::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        rt::NativeApplication::instance().reset();
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
+        test_support::resetProcessState();
         DeviceClock::setEpochAtStart(JULY_2026_MS);
-        Game::currGameType = 2;
-        Game::onlinePlayers = 0;
     }
 
     void signIn() {

@@ -5,18 +5,12 @@
 
 #include "profile/ProfileFixture.h"
 #include "support/Golden.h"
+#include "support/Screen.h"
 
 namespace profile_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.width << " x " << screen.height;
-}
+using test_support::Screen;
 
 class ProfileGoldenTest : public ProfileFixture, public testing::WithParamInterface<Screen> {
   protected:

@@ -32,12 +32,9 @@
 #include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
-#include "model/Utils.h"
 #include "model/vo/QuestionVO.h"
 #include "runtime/core/Clock.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
-#include "runtime/core/Tween.h"
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/host/HostInfo.h"
 #include "runtime/render/PictureView.h"
@@ -47,6 +44,7 @@
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
 #include "support/PackageData.h"
+#include "support/ProcessReset.h"
 #include "view/game/Game.h"
 #include "view/game/GameModes.h"
 #include "view/game/IGame.h"
@@ -250,27 +248,7 @@ class QuizFixture : public testing::Test {
     rt::Ref<RecordingNotification> notification;
 
   private:
-    static void resetAll() {
-        CORE::resetForTests();
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        TivelCore::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        Red5Conn::setConnectionFactory({});
-        rt::PictureView::setLoader({});
-        rt::EncryptedStore::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        rt::NativeApplication::instance().reset();
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
-        Game::currGameType = 2;
-        Game::onlinePlayers = 0;
-    }
+    static void resetAll() { test_support::resetProcessState(); }
 
     void signIn() {
         UserModel& player = user();

@@ -6,6 +6,7 @@
 #include "controllers/RoomController.h"
 #include "quiz/QuizFixture.h"
 #include "support/Golden.h"
+#include "support/Screen.h"
 #include "view/sections/quiz/QuizCountDown.h"
 #include "view/sections/quiz/QuizDificulty.h"
 #include "view/sections/quiz/QuizDificultyPlayPass.h"
@@ -18,10 +19,7 @@
 namespace quiz_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
+using test_support::Screen;
 
 struct Case {
     std::string name;

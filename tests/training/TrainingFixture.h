@@ -27,15 +27,10 @@
 #include "framework/SectionFlow.h"
 #include "framework/StyleManager.h"
 #include "framework/TivelCore.h"
-#include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/SectionNavigator.h"
 #include "model/UserModel.h"
-#include "model/Utils.h"
-#include "runtime/core/Clock.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
-#include "runtime/core/Tween.h"
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/host/HostInfo.h"
 #include "runtime/render/Fonts.h"
@@ -46,6 +41,7 @@
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
 #include "support/PackageData.h"
+#include "support/ProcessReset.h"
 #include "view/components/Loading.h"
 #include "view/components/TopBar.h"
 #include "view/game/Game.h"
@@ -252,27 +248,7 @@ class TrainingFixture : public testing::Test {
     rt::Ref<Loading> loading;
 
   private:
-    static void resetAll() {
-        CORE::resetForTests();
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        TivelCore::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        Red5Conn::setConnectionFactory({});
-        rt::PictureView::setLoader({});
-        rt::EncryptedStore::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        rt::NativeApplication::instance().reset();
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
-        Game::currGameType = 2;
-        Game::onlinePlayers = 0;
-    }
+    static void resetAll() { test_support::resetProcessState(); }
 
     std::unique_ptr<rt::HeadlessHost> host_;
     std::vector<std::unique_ptr<std::vector<EventData>>> recorded_;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "support/Golden.h"
+#include "support/Screen.h"
 #include "training/TrainingFixture.h"
 #include "view/game/PlayAndPass.h"
 #include "view/game/QuizUsersNames.h"
@@ -13,14 +14,7 @@
 namespace training_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.width << " x " << screen.height;
-}
+using test_support::Screen;
 
 class TrainingGoldenTest : public TrainingFixture, public testing::WithParamInterface<Screen> {
   protected:
