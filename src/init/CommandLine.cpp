@@ -21,6 +21,12 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+bool parseScale(const std::string& text, int& scale) {
+    auto result = std::from_chars(text.data(), text.data() + text.size(), scale);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && scale >= 1 &&
+           scale <= CommandLine::kMaxTimeScale;
+}
+
 bool parseMillis(const std::string& text, long& ms) {
     auto result = std::from_chars(text.data(), text.data() + text.size(), ms);
     return result.ec == std::errc() && result.ptr == text.data() + text.size() && ms >= 0;
@@ -30,6 +36,9 @@ bool parseMillis(const std::string& text, long& ms) {
 std::string conflicts(const CommandLine& line) {
     if (line.fastClock && !line.headless) {
         return "--fast-clock needs --headless";
+    }
+    if (line.fastClock && line.timeScale > 1) {
+        return "--fast-clock and --time-scale do not go together";
     }
     if (line.runMs && !line.scriptPath.empty()) {
         return "--run-ms and --script do not go together";
@@ -95,6 +104,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
                     line.error = "--run-ms takes a number of milliseconds";
                 }
             }
+        } else if (name == "time-scale") {
+            if (hostValue() && !parseScale(value, line.timeScale)) {
+                line.error = "--time-scale takes a whole number from 1 to 100";
+            }
         } else if (inlineValue && !name.empty()) {
             line.parameters[name] = value;
         } else {
@@ -110,8 +123,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
 const char* CommandLine::usage() {
     return "Usage: zulmo-quiz [--headless [--run-ms N | --fast-clock]] [--size WxH] [--package "
            "DIR]\n"
-           "                  [--script FILE] [--assume-online] [--trace] [--NAME=value ...]\n"
+           "                  [--script FILE] [--assume-online] [--time-scale N] [--trace]\n"
+           "                  [--NAME=value ...]\n"
            "       zulmo-quiz --help\n"
+           "--time-scale N runs the clock N times faster (with a development server started with\n"
+           "the same --time-scale).\n"
            "--trace writes the game's console trace lines.\n"
            "The store folder is $ZQ_STORE_DIR when set.\n";
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The executable's arguments: the host's own options (--headless, --size WxH, --package DIR,
-// --run-ms N, --script FILE, --fast-clock, --assume-online, --trace, --help) and the launch
-// parameters, every other --NAME=value.
+// --run-ms N, --script FILE, --fast-clock, --assume-online, --time-scale N, --trace, --help)
+// and the launch parameters, every other --NAME=value.
 
 #include <optional>
 #include <string>
@@ -23,6 +23,10 @@ struct CommandLine {
     bool fastClock = false;
     /// The network counts as usable whatever the machine's interfaces say (loopback servers).
     bool assumeOnline = false;
+    /// The clock, timers and tweens run this many times faster than the wall clock, to play
+    /// against a development server started with the same --time-scale.
+    int timeScale = 1;
+    static constexpr int kMaxTimeScale = 100;
     /// The game's console trace lines are written.
     bool trace = false;
     /// Only the usage is asked for.

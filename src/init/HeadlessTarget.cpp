@@ -18,10 +18,12 @@ bool HeadlessTarget::ended() const {
 }
 
 rt::Millis HeadlessTarget::nextSlot() {
-    // Slot k lies k * 1000 / 60 ms after the start, so 60 frames make one second.
-    rt::Millis slot = start_ + slots_ * 1000 / 60;
+    // Slot k lies k * 1000 / 60 ms after the start, so 60 frames make one second; a faster
+    // clock spreads the slots so that there are still 60 frames a second of wall time.
+    const rt::Millis step = 1000 * pacer_.timeScale();
+    rt::Millis slot = start_ + slots_ * step / 60;
     while (slot <= now()) {
-        slot = start_ + ++slots_ * 1000 / 60;
+        slot = start_ + ++slots_ * step / 60;
     }
     return slot;
 }

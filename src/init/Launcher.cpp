@@ -73,6 +73,7 @@ int Launcher::runHeadless(const CommandLine& line, const std::optional<Script>& 
     // A desktop is portrait-sized by its window: the stage is the whole screen.
     rt::HostInfo::current() = {systemName(), line.width, line.height};
     Pacer pacer(Pacer::steadyClock(), Pacer::threadSleep());
+    pacer.setTimeScale(line.timeScale);
     if (line.runMs) {
         pacer.setFast({});
     } else if (line.fastClock) {
@@ -103,6 +104,7 @@ int Launcher::runWindow(const CommandLine& line, const std::optional<Script>& sc
     rt::SdlHostOptions options;
     options.width = line.width;
     options.height = line.height;
+    options.timeScale = line.timeScale;
     std::unique_ptr<rt::SdlHost> host;
     try {
         host = std::make_unique<rt::SdlHost>(options);

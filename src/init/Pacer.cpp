@@ -30,11 +30,11 @@ rt::Millis Pacer::frameTime(rt::Millis now, rt::Millis slot) {
         wallAnchor_ = wall_();
         clockAnchor_ = now;
     }
-    rt::Millis due = wallAnchor_ + (slot - clockAnchor_);
+    rt::Millis due = wallAnchor_ + (slot - clockAnchor_ + scale_ - 1) / scale_;
     rt::Millis wall = wall_();
     if (wall < due) {
         sleep_(due - wall);
         wall = wall_();
     }
-    return std::max(slot, clockAnchor_ + (wall - wallAnchor_));
+    return std::max(slot, clockAnchor_ + (wall - wallAnchor_) * scale_);
 }

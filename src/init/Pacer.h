@@ -2,8 +2,10 @@
 // Chooses the clock time of each headless frame. Paced, the clock follows the wall clock: a
 // frame waits for its slot and then runs at the wall clock's time. Fast, frames run at once,
 // one slot after another, except while `busy` says the game waits on the network, when they
-// are paced again so that replies come in the game time they would take.
+// are paced again so that replies come in the game time they would take. A time scale N makes
+// paced clock time run N times faster than the wall clock.
 
+#include <algorithm>
 #include <functional>
 
 #include "runtime/core/Clock.h"
@@ -24,6 +26,9 @@ class Pacer {
     /// never busy).
     void setFast(std::function<bool()> busy);
     bool fast() const { return fast_; }
+    /// Paced clock time runs `scale` times faster than the wall clock (1 or more).
+    void setTimeScale(int scale) { scale_ = std::max(scale, 1); }
+    int timeScale() const { return scale_; }
 
     /// The time of the next frame, given the clock's time now and the next frame slot after
     /// it; waits on the wall clock first when paced.
@@ -33,6 +38,7 @@ class Pacer {
     WallClock wall_;
     Sleeper sleep_;
     bool fast_ = false;
+    int scale_ = 1;
     std::function<bool()> busy_;
     bool anchored_ = false;
     rt::Millis wallAnchor_ = 0;

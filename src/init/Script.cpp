@@ -105,9 +105,10 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
             return "";
         case ScriptVerb::Await:
             if (parts.size() != 3 || !parseMillis(parts[2], command.ms)) {
-                return "await takes a section path and a number of milliseconds";
+                return "await takes a section path or @NAME and a number of milliseconds";
             }
-            command.text = parts[1];
+            command.byName = parts[1].size() > 1 && parts[1].starts_with('@');
+            command.text = command.byName ? parts[1].substr(1) : parts[1];
             return "";
         case ScriptVerb::Goto:
             if (parts.size() != 2) {
@@ -170,5 +171,6 @@ std::optional<Script> Script::load(const std::string& path, std::string& error) 
 const char* Script::help() {
     return "Script commands, one a line: wait MS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  tap|press|release @NAME | key back|enter|backspace | type TEXT | shot FILE.png |\n"
-           "  section | texts | buttons | await SECTION MS | goto SECTION | quit\n";
+           "  section | texts | buttons | await SECTION MS | await @NAME MS | goto SECTION |\n"
+           "  quit\n";
 }

@@ -90,6 +90,9 @@ bool ScriptRunner::execute(const ScriptCommand& command) {
             out_.flush();
             return true;
         case ScriptVerb::Await: {
+            if (command.byName) {
+                return awaitButton(command);
+            }
             auto arrived = [&] { return probe_.section() == command.text && probe_.settled(); };
             runFor(command.ms, arrived);
             return arrived() || target_.ended() ||
@@ -176,6 +179,16 @@ void ScriptRunner::printButtons() {
              << static_cast<int>(button.rect.height) << "\n";
     }
     out_.flush();
+}
+
+bool ScriptRunner::awaitButton(const ScriptCommand& command) {
+    auto shown = [&] { return StageButtons::find(target_.stage(), command.text).has_value(); };
+    runFor(command.ms, shown);
+    return shown() || target_.ended() ||
+           fail(command,
+                "await @" + command.text + ": no such button after " + std::to_string(command.ms) +
+                    " ms",
+                kUnknownButton);
 }
 
 bool ScriptRunner::aimAtButton(ScriptCommand& command) {

@@ -52,6 +52,8 @@ class ScriptRunner {
     /// Prints one line per pressable canvas button, topmost first.
     void printButtons();
     /// Points a tap, press or release @NAME at its button; false when none shows.
+    /// Runs frames until a button named as the command says is pressable, or its time is up.
+    bool awaitButton(const ScriptCommand& command);
     bool aimAtButton(ScriptCommand& command);
     bool fail(const ScriptCommand& command, const std::string& problem,
               int status = kCommandFailed);

@@ -89,6 +89,13 @@ TEST_F(RoundsTest, ARoundHasFiveDistinctQuestionsPerLevel) {
     for (int level = 1; level <= 6; ++level) {
         EXPECT_EQ(perLevel[level], 5) << level;
     }
+    // Within a level the reply runs in question order, so entry n - 1 is question n's.
+    const auto set = server.api.rounds().questions(roundId());
+    ASSERT_EQ(set.size(), list.size());
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        EXPECT_EQ(set[i].number, static_cast<int>(i % 5) + 1) << i;
+        EXPECT_EQ(list[i]["id"], set[i].questionId) << i;
+    }
     EXPECT_EQ(bob.call("getRoundQuestions", {{"id_round", std::to_string(roundId())},
                                              {"id_user", std::to_string(bob.id)}})
                   .values(),

@@ -9,6 +9,7 @@
 #include "GameTestServer.h"
 #include "ManualClock.h"
 #include "RoundClock.h"
+#include "ScaledClock.h"
 
 namespace devserver::test {
 namespace {
@@ -117,6 +118,24 @@ TEST_F(RoundClockTest, AVeryLongJumpReportsOnlyTheLatestRounds) {
     rounds.poll();
     ASSERT_EQ(missed.size(), static_cast<std::size_t>(RoundClock::kMaxMissedRounds));
     EXPECT_EQ(missed.back(), 999);
+}
+
+TEST(ScaledClockTest, StartsARoundAtOnceAndRunsTheTimelineNTimesFaster) {
+    ManualClock wall{kStart - 30'000};
+    ScaledClock fast{wall, 20};
+    EXPECT_EQ(fast.nowMs(), kStart) << "the round after the present one, straight away";
+    std::vector<std::string> fired;
+    RoundClock rounds{fast, {[&](const RoundEvent& e) { fired.push_back(describe(e)); }, {}}};
+    rounds.poll();
+    EXPECT_EQ(fired, (std::vector<std::string>{"0+0 start"}));
+    wall.advance(500);  // ten seconds of the round in half a real second
+    rounds.poll();
+    EXPECT_EQ(fired.back(), "0+10 question 1");
+    wall.advance(5'500);  // the rest of the round
+    rounds.poll();
+    EXPECT_EQ(fired.size(), 14u);
+    EXPECT_EQ(fired.back(), "1+0 start");
+    EXPECT_EQ(fast.nowMs(), kStart + 120'000);
 }
 
 }  // namespace

@@ -148,7 +148,6 @@ class QuizFixture : public testing::Test {
     void startOn(int width, int height, int gameType = GameModes::PLAY_GAME) {
         game_ = nullptr;
         resetAll();
-        Game::currGameType = gameType;
         host_ = std::make_unique<rt::HeadlessHost>(width, height);
         rt::HostInfo::current() = {"Linux", width, height};
         Device::detectDevice();
@@ -178,8 +177,12 @@ class QuizFixture : public testing::Test {
         CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "home");
         CORE::declareSection<Elsewhere<1>>(CORE::LEVEL_2, "login");
         signIn();
+        // Entered as a mode without a class, so that no real mode starts; then the mode the
+        // test plays.
+        Game::currGameType = 0;
         CORE::gotoSection("quiz", SectionDirection::NORMAL);
         step(600);
+        Game::currGameType = gameType;
         start_ = rt::Clock::main().now();
     }
 

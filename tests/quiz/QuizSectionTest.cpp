@@ -33,6 +33,14 @@ class RealQuizSectionTest : public QuizFixture {
     void declareQuiz() override { CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz"); }
 };
 
+TEST_F(RealQuizSectionTest, TheOnlineModeIsHostedForMode2) {
+    Game::currGameType = GameModes::PLAY_GAME;
+    quiz().initGame();
+    EXPECT_NE(dynamic_cast<Game*>(quiz().mode()), nullptr);
+    quiz().destroy();
+    EXPECT_EQ(quiz().mode(), nullptr);
+}
+
 TEST_F(RealQuizSectionTest, AModeWithoutAClassIsNotHostedAndTheBackKeyStillReturnsHome) {
     Game::currGameType = 0;
     quiz().initGame();

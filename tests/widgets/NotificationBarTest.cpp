@@ -98,8 +98,10 @@ TEST_F(NotificationBarTest, TheFirstRunHintIsCentredAndWhollyOnEveryScreen) {
         int width;
         int height;
     };
-    for (Screen screen :
-         {Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920}, Screen{1536, 2048}}) {
+    // 360x640, the window's default, has a design unit of two pixels on a screen that shows
+    // little more than the design's width.
+    for (Screen screen : {Screen{320, 480}, Screen{360, 640}, Screen{720, 1280}, Screen{1080, 1920},
+                          Screen{1536, 2048}}) {
         stage->removeChildren();
         useScreen(screen.width, screen.height);
         bar = rt::make<NotificationBar>();

@@ -155,8 +155,8 @@ TEST_P(NotificationHintGoldenTest, TheFirstRunHintFitsTheBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, NotificationHintGoldenTest,
-                         testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920},
-                                         Screen{1536, 2048}),
+                         testing::Values(Screen{320, 480}, Screen{360, 640}, Screen{720, 1280},
+                                         Screen{1080, 1920}, Screen{1536, 2048}),
                          [](const testing::TestParamInfo<Screen>& info) {
                              return fmt::format("s{}x{}", info.param.width, info.param.height);
                          });

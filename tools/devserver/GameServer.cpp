@@ -99,8 +99,10 @@ void GameServer::run() {
     // Keeps run_one_for waiting even while nothing is listening.
     const auto work = asio::make_work_guard(context_);
     while (!stopping_) {
-        const std::int64_t wait =
-            std::clamp(nextDueMs() - clock_.nowMs(), std::int64_t{0}, kMaxWaitMs);
+        // The wait is real time; the clock may run faster than that.
+        const std::int64_t scale = std::max(options_.timeScale, 1);
+        const std::int64_t wait = std::clamp((nextDueMs() - clock_.nowMs() + scale - 1) / scale,
+                                             std::int64_t{0}, kMaxWaitMs);
         context_.run_one_for(std::chrono::milliseconds(wait));
         poll();
     }

@@ -1,6 +1,6 @@
 // zulmo-devserver: the development server the client plays against on this machine.
 //   zulmo-devserver [--http HOST:PORT] [--rtmp HOST:PORT] [--db FILE] [--questions FILE]
-//                   [--bots N]
+//                   [--bots N] [--time-scale N]
 //   zulmo-devserver --help
 //
 // Three threads: the HTTP API and the remoting gateway on cpp-httplib's workers, the RTMP game
@@ -28,6 +28,7 @@
 #include "GameServer.h"
 #include "QuestionBank.h"
 #include "RemotingGateway.h"
+#include "ScaledClock.h"
 #include "Schema.h"
 #include "SystemClock.h"
 
@@ -44,17 +45,23 @@ struct Options {
     std::string db = "zulmo-devserver.db";
     std::string questions;
     int bots = 0;
+    int timeScale = 1;
 };
+
+constexpr int kMaxTimeScale = 100;
 
 constexpr const char* kUsage =
     "usage: zulmo-devserver [--http HOST:PORT] [--rtmp HOST:PORT] [--db FILE] [--questions FILE]\n"
-    "                       [--bots N]\n"
+    "                       [--bots N] [--time-scale N]\n"
     "       zulmo-devserver --help\n"
     "  --http       where the API listens (default 127.0.0.1:8080, paths /api and /gateway)\n"
     "  --rtmp       where the game server listens (default 127.0.0.1:1935, application zulmo)\n"
     "  --db         the SQLite database, created when missing (default zulmo-devserver.db)\n"
     "  --questions  the question bank (default data/questions.json next to the program)\n"
-    "  --bots       simulated players in the round room, 0 to 50 (default 0)\n";
+    "  --bots       simulated players in the round room, 0 to 50 (default 0)\n"
+    "  --time-scale the server's clock runs N times faster, 1 to 100 (default 1): a round takes\n"
+    "               120 / N seconds, the first starting as the server starts; for tests, with\n"
+    "               the client's --time-scale N\n";
 
 std::optional<int> parseNumber(const std::string& text, int min, int max) {
     try {
@@ -86,7 +93,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (flag != "--http" && flag != "--rtmp" && flag != "--db" && flag != "--questions" &&
-            flag != "--bots") {
+            flag != "--bots" && flag != "--time-scale") {
             error = "unknown argument " + flag;
             return std::nullopt;
         }
@@ -108,6 +115,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (flag == "--bots" &&
                    (number = parseNumber(value, 0, devserver::Bots::kMaxBots))) {
             options.bots = *number;
+        } else if (flag == "--time-scale" && (number = parseNumber(value, 1, kMaxTimeScale))) {
+            options.timeScale = *number;
         } else {
             error = "cannot use " + flag + " " + value;
             return std::nullopt;
@@ -142,11 +151,15 @@ int serve(const Options& options) {
     const auto bank = devserver::QuestionBank::fromFile(options.questions);
     devserver::Database db(options.db);
     devserver::prepareSchema(db);
-    devserver::SystemClock clock;
+    devserver::SystemClock wallClock;
+    devserver::ScaledClock scaledClock(wallClock, options.timeScale);
+    const devserver::Clock& clock =
+        options.timeScale > 1 ? static_cast<const devserver::Clock&>(scaledClock) : wallClock;
     devserver::Api api(db, bank, clock, devserver::PasswordCost::interactive());
 
     asio::io_context rtmpContext;
-    devserver::GameServer game(rtmpContext, clock, db, api, {.bots = options.bots}, log);
+    devserver::GameServer game(rtmpContext, clock, db, api,
+                               {.bots = options.bots, .timeScale = options.timeScale}, log);
     devserver::DevServer http(api, log);
     devserver::RemotingGateway gateway([&game] { return game.playersOnline(); }, log);
     gateway.install(http.http());
@@ -161,10 +174,10 @@ int serve(const Options& options) {
     }
     log(
         fmt::format("zulmo-devserver: http://{}:{}{} and {}, rtmp://{}:{}/zulmo (database {}, "
-                    "{} questions, {} bots)",
+                    "{} questions, {} bots, time x{})",
                     options.http.host, httpPort, devserver::DevServer::kApiPath,
                     devserver::RemotingGateway::kPath, options.rtmp.host, rtmpPort, options.db,
-                    bank.size(), options.bots));
+                    bank.size(), options.bots, options.timeScale));
 
     // The signals are taken by sigwait on this thread; the servers run on their own.
     sigset_t signals;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -138,7 +139,9 @@ struct SdlHost::Sdl {
 };
 
 SdlHost::SdlHost(SdlHostOptions options, Clock& clock)
-    : sdl_(Sdl::open(options)), loop_(make<Stage>(sdl_->width, sdl_->height), clock) {
+    : sdl_(Sdl::open(options)),
+      loop_(make<Stage>(sdl_->width, sdl_->height), clock),
+      timeScale_(std::max(options.timeScale, 1)) {
     sdl_->startTime = clock.now();
     loop_.addPoller([this] { pollEvents(); });
     loop_.setDrawer([this] { present(); });
@@ -151,18 +154,21 @@ SdlHost::~SdlHost() {
 int SdlHost::run() {
     while (runFrame()) {
         // Waits for input or the next frame's time, whichever comes first.
-        Millis next = loop_.clock().now() + FRAME_MS;
-        Millis now = sdl_->startTime + Millis(SDL_GetTicks64() - sdl_->startTicks);
+        Millis next = loop_.clock().now() + FRAME_MS * timeScale_;
+        Millis now = wallTime();
         if (next > now) {
-            SDL_WaitEventTimeout(nullptr, int(next - now));
+            SDL_WaitEventTimeout(nullptr, int((next - now + timeScale_ - 1) / timeScale_));
         }
     }
     return NativeApplication::instance().exitStatus();
 }
 
+Millis SdlHost::wallTime() const {
+    return sdl_->startTime + Millis(SDL_GetTicks64() - sdl_->startTicks) * timeScale_;
+}
+
 bool SdlHost::runFrame() {
-    Millis now = sdl_->startTime + Millis(SDL_GetTicks64() - sdl_->startTicks);
-    loop_.frame(std::max(now, loop_.clock().now()));
+    loop_.frame(std::max(wallTime(), loop_.clock().now()));
     syncTextInput();
     bool awake = NativeApplication::instance().keepAwake();
     if (awake != sdl_->keepAwake) {

@@ -19,6 +19,8 @@ struct SdlHostOptions {
     int height = 640;
     bool fullScreen = false;  // phones always run full screen
     std::string title = "Zulmo Quiz";
+    /// The clock runs this many times faster than the wall clock (tests against a faster server).
+    int timeScale = 1;
 };
 
 struct ScreenSize {
@@ -59,11 +61,14 @@ class SdlHost {
     void pollEvents();
     void present();
     void syncTextInput();
+    /// The clock time the wall clock stands at.
+    Millis wallTime() const;
 
     std::unique_ptr<Sdl> sdl_;
     FrameLoop loop_;
     Compositor compositor_;
     bool quit_ = false;
+    int timeScale_ = 1;
 };
 
 }  // namespace rt

@@ -83,10 +83,13 @@ void NotificationBar::drawBackground(std::uint32_t color) {
     g.endFill();
 }
 
-// A message too long for one line at the style's size shrinks until it fits.
+// A message too long for one line at the style's size shrinks until it fits. The floor is
+// what the smallest size looks like on the scaled screens: where the design unit is f pixels
+// on a screen barely wider than the design (360x640 has f 2 but fratio 1.125), a floor of
+// f design units would still leave the message clipped.
 void NotificationBar::fitMessage() {
     const double room = messageTx_->width() - 2 * rt::TextField::GUTTER;
-    const double smallest = SMALLEST_TEXT_SIZE * Device::f;
+    const double smallest = SMALLEST_TEXT_SIZE * std::min<double>(Device::f, Device::fratio);
     double size = styleSize_;
     while (messageTx_->textWidth() > room && size > smallest) {
         size = std::max(smallest, size - 1);

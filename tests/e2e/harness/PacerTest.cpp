@@ -31,6 +31,18 @@ TEST(Pacer, PacedFramesFollowTheWallClock) {
     EXPECT_EQ(wall.sleeps.back(), 10);
 }
 
+TEST(Pacer, AScaledClockRunsNTimesFasterThanTheWall) {
+    FakeWall wall;
+    Pacer pacer = wall.pacer();
+    pacer.setTimeScale(10);
+    // 166 ms of game time is 17 ms of wall time.
+    EXPECT_EQ(pacer.frameTime(0, 166), 170);
+    EXPECT_EQ(wall.sleeps, std::vector<rt::Millis>{17});
+    wall.now += 100;  // a slow frame: a tenth of a second of wall time is a second of game time
+    EXPECT_EQ(pacer.frameTime(170, 333), 1170);
+    EXPECT_EQ(wall.sleeps.size(), 1u);
+}
+
 TEST(Pacer, FastFramesRunAtOnceWhileNothingIsBusy) {
     FakeWall wall;
     bool busy = false;

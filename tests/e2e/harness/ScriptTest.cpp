@@ -36,6 +36,11 @@ TEST(Script, ReadsEveryCommand) {
     ScriptCommand await = only("await home 8000");
     EXPECT_EQ(await.text, "home");
     EXPECT_EQ(await.ms, 8000);
+    EXPECT_FALSE(await.byName);
+    ScriptCommand awaitButton = only("await @btLevel4Up 30000");
+    EXPECT_TRUE(awaitButton.byName);
+    EXPECT_EQ(awaitButton.text, "btLevel4Up");
+    EXPECT_EQ(awaitButton.ms, 30000);
     ScriptCommand go = only("goto register");
     EXPECT_EQ(go.verb, ScriptVerb::Goto);
     EXPECT_EQ(go.text, "register");
@@ -77,7 +82,8 @@ TEST(Script, RefusesAMalformedLineWithItsNumber) {
              {"type", "line 1: type takes the text to type"},
              {"shot home.jpg", "line 1: shot takes one FILE.png"},
              {"shot a b.png", "line 1: shot takes one FILE.png"},
-             {"await home", "line 1: await takes a section path and a number of milliseconds"},
+             {"await home",
+              "line 1: await takes a section path or @NAME and a number of milliseconds"},
              {"goto", "line 1: goto takes a section path"},
              {"goto home now", "line 1: goto takes a section path"},
              {"section now", "line 1: section takes nothing"},

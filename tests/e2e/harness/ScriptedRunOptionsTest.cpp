@@ -17,6 +17,10 @@ TEST(ScriptedRunOptions, AreHostOptions) {
     EXPECT_EQ(plain.error, "") << "a window may follow a script too";
     EXPECT_FALSE(plain.fastClock);
     EXPECT_FALSE(plain.assumeOnline);
+    EXPECT_EQ(plain.timeScale, 1);
+
+    EXPECT_EQ(CommandLine::parse({"--headless", "--time-scale", "20"}).timeScale, 20);
+    EXPECT_EQ(CommandLine::parse({"--time-scale=5"}).timeScale, 5) << "a window runs faster too";
 }
 
 TEST(ScriptedRunOptions, RefuseWhatCannotGoTogether) {
@@ -29,6 +33,11 @@ TEST(ScriptedRunOptions, RefuseWhatCannotGoTogether) {
              {{"--headless", "--run-ms", "10", "--script", "a"},
               "--run-ms and --script do not go together"},
              {{"--script"}, "--script needs a value"},
+             {{"--headless", "--fast-clock", "--time-scale", "10"},
+              "--fast-clock and --time-scale do not go together"},
+             {{"--time-scale", "0"}, "--time-scale takes a whole number from 1 to 100"},
+             {{"--time-scale", "101"}, "--time-scale takes a whole number from 1 to 100"},
+             {{"--time-scale", "2x"}, "--time-scale takes a whole number from 1 to 100"},
          }) {
         EXPECT_EQ(CommandLine::parse(c.arguments).error, c.error) << c.arguments.back();
     }

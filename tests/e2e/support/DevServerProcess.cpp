@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -35,10 +37,11 @@ int freeLoopbackPort() {
     return port;
 }
 
-DevServerProcess::DevServerProcess(const std::filesystem::path& folder, int bots) {
+DevServerProcess::DevServerProcess(const std::filesystem::path& folder, int bots, int timeScale,
+                                   const std::filesystem::path& questions) {
     // A port found free may be taken again before the server binds it: then try new ones.
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (start(folder, bots)) {
+        if (start(folder, bots, timeScale, questions)) {
             return;
         }
     }
@@ -49,17 +52,28 @@ DevServerProcess::~DevServerProcess() {
     stop();
 }
 
-bool DevServerProcess::start(const std::filesystem::path& folder, int bots) {
+bool DevServerProcess::start(const std::filesystem::path& folder, int bots, int timeScale,
+                             const std::filesystem::path& questions) {
     httpPort_ = freeLoopbackPort();
     rtmpPort_ = freeLoopbackPort();
     database_ = folder / "server.db";
     std::filesystem::remove(database_);
-    process_ = std::make_unique<Process>(
-        Process::Options{{ZQ_DEVSERVER, "--http", "127.0.0.1:" + std::to_string(httpPort_),
-                          "--rtmp", "127.0.0.1:" + std::to_string(rtmpPort_), "--db",
-                          database_.string(), "--bots", std::to_string(bots)},
-                         {},
-                         folder});
+    std::vector<std::string> arguments = {ZQ_DEVSERVER,
+                                          "--http",
+                                          "127.0.0.1:" + std::to_string(httpPort_),
+                                          "--rtmp",
+                                          "127.0.0.1:" + std::to_string(rtmpPort_),
+                                          "--db",
+                                          database_.string(),
+                                          "--bots",
+                                          std::to_string(bots),
+                                          "--time-scale",
+                                          std::to_string(timeScale)};
+    if (!questions.empty()) {
+        arguments.push_back("--questions");
+        arguments.push_back(questions.string());
+    }
+    process_ = std::make_unique<Process>(Process::Options{arguments, {}, folder});
     return process_->waitForLine("rtmp://", kStartTimeout) && process_->running();
 }
 

@@ -12,9 +12,11 @@ namespace e2e {
 
 class DevServerProcess {
   public:
-    /// Starts the server with `bots` simulated players online and waits until it listens;
-    /// throws std::runtime_error when it does not come up.
-    DevServerProcess(const std::filesystem::path& folder, int bots);
+    /// Starts the server with `bots` simulated players online, its clock `timeScale` times
+    /// faster than real time and the question bank `questions` (empty: its own), and waits
+    /// until it listens; throws std::runtime_error when it does not come up.
+    DevServerProcess(const std::filesystem::path& folder, int bots, int timeScale = 1,
+                     const std::filesystem::path& questions = {});
     ~DevServerProcess();
 
     int httpPort() const { return httpPort_; }
@@ -34,7 +36,8 @@ class DevServerProcess {
     const std::string& log();
 
   private:
-    bool start(const std::filesystem::path& folder, int bots);
+    bool start(const std::filesystem::path& folder, int bots, int timeScale,
+               const std::filesystem::path& questions);
 
     std::filesystem::path database_;
     std::unique_ptr<Process> process_;

@@ -13,7 +13,7 @@
 namespace e2e {
 
 void E2eTest::SetUp() {
-    server_ = std::make_unique<DevServerProcess>(folder_.path(), bots_);
+    server_ = std::make_unique<DevServerProcess>(folder_.path(), bots_, timeScale_, questions_);
     package_ = folder_ / "package";
     store_ = folder_ / "store";
     copyPackage(package_, *server_);
@@ -65,10 +65,14 @@ Process& E2eTest::startGame(const std::string& script, const GameOptions& option
     if (options.headless) {
         arguments.push_back("--headless");
     }
-    if (options.headless && options.fastClock) {
+    if (timeScale_ > 1) {
+        arguments.push_back("--time-scale");
+        arguments.push_back(std::to_string(timeScale_));
+    } else if (options.headless && options.fastClock) {
         arguments.push_back("--fast-clock");
     }
-    std::vector<std::string> environment = {"ZQ_STORE_DIR=" + store_.string()};
+    std::vector<std::string> environment = {
+        "ZQ_STORE_DIR=" + (options.store.empty() ? store_ : options.store).string()};
     if (!options.headless) {
         // The display stack (D-Bus, drivers loaded at run time) keeps memory to the end that
         // the leak check cannot tell from the game's; headless runs keep the check.
@@ -96,8 +100,9 @@ std::string E2eTest::storedItem(const std::string& key) const {
     return value;
 }
 
-void E2eTest::storeItem(const std::string& key, const std::string& value) const {
-    rt::EncryptedFileStore store(store_);
+void E2eTest::storeItem(const std::string& key, const std::string& value,
+                        const std::filesystem::path& folder) const {
+    rt::EncryptedFileStore store(folder.empty() ? store_ : folder);
     rt::EncryptedStore::setMain(&store);
     LoginSection::saveItem(key, value);
     rt::EncryptedStore::setMain(nullptr);

@@ -28,6 +28,8 @@ struct GameOptions {
     bool fastClock = true;
     /// How long the game may take before it is killed.
     milliseconds timeout = 60s;
+    /// The game's store folder; empty for the test's one.
+    std::filesystem::path store;
     /// Started as scripts/play.sh starts it: from the folder above "build/play", with the
     /// executable and the package given by relative paths.
     bool playCommandPaths = false;
@@ -47,7 +49,9 @@ class E2eTest : public testing::Test {
 
     /// An item of the game's store as the game reads it; `storeItem` writes one.
     std::string storedItem(const std::string& key) const;
-    void storeItem(const std::string& key, const std::string& value) const;
+    /// Into the store folder `store`, the test's one when empty.
+    void storeItem(const std::string& key, const std::string& value,
+                   const std::filesystem::path& store = {}) const;
 
     /// A file in the test's folder (scripts run there, so shots land there too).
     std::filesystem::path file(const std::string& name) const { return folder_ / name; }
@@ -57,6 +61,11 @@ class E2eTest : public testing::Test {
     test_support::TempDir folder_{"zq-e2e"};
     /// Simulated players the server counts as online; set before SetUp runs.
     int bots_ = 0;
+    /// The server's clock and every game's run this many times faster; set before SetUp runs.
+    /// Games then follow the wall clock (scaled), never the fast clock.
+    int timeScale_ = 1;
+    /// The server's question bank; empty for its own. Set before SetUp runs.
+    std::filesystem::path questions_;
     std::unique_ptr<DevServerProcess> server_;
     std::filesystem::path package_;
     std::filesystem::path store_;

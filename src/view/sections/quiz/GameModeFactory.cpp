@@ -1,6 +1,7 @@
 #include "view/sections/quiz/GameModeFactory.h"
 
 #include "framework/CanvasControl.h"
+#include "view/game/Game.h"
 #include "view/game/GameModes.h"
 #include "view/game/PlayAndPass.h"
 #include "view/game/WarmUp.h"
@@ -10,7 +11,7 @@ rt::Ref<GameModes> makeGameMode(int type, rt::Ref<CanvasControl> canvas) {
         case GameModes::PLAY_PASS:
             return rt::make<PlayAndPass>(std::move(canvas));
         case GameModes::PLAY_GAME:
-            break;
+            return rt::make<Game>(std::move(canvas));
         case GameModes::WARM_UP:
             return rt::make<WarmUp>(std::move(canvas));
         default:

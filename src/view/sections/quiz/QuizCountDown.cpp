@@ -1,7 +1,5 @@
 #include "view/sections/quiz/QuizCountDown.h"
 
-#include <iostream>
-
 #include "controllers/UserController.h"
 #include "events/ZulmoEvent.h"
 #include "framework/CanvasControl.h"
@@ -9,6 +7,7 @@
 #include "framework/ILoading.h"
 #include "framework/PointM.h"
 #include "framework/TextFieldMobile.h"
+#include "framework/Trace.h"
 #include "framework/UpperCaseTextField.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
@@ -33,7 +32,7 @@ void raise(const std::string& type) {
 
 QuizCountDown::QuizCountDown(rt::Sprite& parent, CanvasControl& canvas, int seconds)
     : remaining_(seconds), timer_(rt::make<rt::Timer>(TICK_MS, seconds)) {
-    std::cout << "QuizCountDown.constructor" << std::endl;
+    trace("QuizCountDown.constructor");
     canvas.lock();
     canvas.drawSheetP(PointM().centerX(R::warnUpBg).centerY(R::warnUpBg), R::game(R::warnUpBg));
     const int blockHeight =

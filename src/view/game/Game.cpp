@@ -1,0 +1,468 @@
+#include "view/game/Game.h"
+
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "controllers/FacebookController.h"
+#include "controllers/RoomController.h"
+#include "controllers/UserController.h"
+#include "events/ZulmoEvent.h"
+#include "framework/CanvasControl.h"
+#include "framework/CentralEventSystem.h"
+#include "framework/ILoading.h"
+#include "model/MainModel.h"
+#include "model/ReplyValue.h"
+#include "model/UserModel.h"
+#include "model/vo/QuestionVO.h"
+#include "model/vo/RankedUserModel.h"
+#include "runtime/core/NativeApplication.h"
+#include "services/APICall.h"
+#include "services/Red5Conn.h"
+#include "view/sections/quiz/QuizCountDown.h"
+#include "view/sections/quiz/QuizDificulty.h"
+#include "view/sections/quiz/QuizQuestion.h"
+#include "view/sections/quiz/QuizQuestionScores.h"
+#include "view/sections/quiz/QuizRoundScores.h"
+#include "view/sections/quiz/QuizRoundWaiting.h"
+
+namespace {
+
+constexpr rt::Millis kSecond = 1000;
+const std::string kJoiningStatus = "Getting current round info";
+
+UserModel& player() {
+    return *MainModel::instance().userModel;
+}
+
+RoomController& room() {
+    return *MainModel::ROOM;
+}
+
+std::string upper(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+std::string wholeNumber(double value) {
+    return std::to_string(static_cast<long long>(value));
+}
+
+}  // namespace
+
+Game::Game(rt::Ref<CanvasControl> canvas) : GameModes(std::move(canvas)) {
+    ILoading& loading = MainModel::loading();
+    loading.show();
+    loading.setText(kJoiningStatus);
+    // The overlay outlives the game: its callbacks reach the game only while it plays.
+    loading.setCallback(RETRY_TICK, [self = rt::WeakRef<Game>(this)] {
+        if (auto game = self.lock(); game && !game->left_) {
+            game->initCallback();
+        }
+    });
+
+    Red5Conn& link = *MainModel::RED5;
+    signals_.push_back(link.timeToNextRoundSignal.add(
+        [this](int seconds, int ms, int round) { timeToNextRoundArrive(seconds, ms, round); }));
+    signals_.push_back(link.roundStartSignal.add([this](int round) { roundStart(round); }));
+    CentralEventSystem& bus = CentralEventSystem::singleton();
+    bus.addEventListener(ZulmoEvent::QUESTIONS_ARRIVED, this, &Game::questionsArrived);
+    bus.addEventListener(ZulmoEvent::ROUND_RESULT_ARRIVED, this, &Game::roundResultArrived);
+    bus.addEventListener(ZulmoEvent::ROUND_LEADER, this, &Game::roundLeader);
+    bus.addEventListener(ZulmoEvent::ANSWER_GIVEN_RESPONSE, this, &Game::answerSaved);
+    bus.addEventListener(ZulmoEvent::EXIT_GAME, this, &Game::onExitGame);
+    bus.addEventListener(ZulmoEvent::GO_BACK, this, &Game::onExitGame);
+
+    room().signInRoom(ROOM);
+    link.getTimeToNextRound();
+    rt::NativeApplication::instance().addEventListener(rt::Event::DEACTIVATE, this,
+                                                       &Game::onDeactivate);
+}
+
+Game::~Game() {
+    stopAll();
+}
+
+std::optional<int> Game::joinedQuestion(int seconds) {
+    if (seconds <= JOIN_ABOVE) {
+        return std::nullopt;
+    }
+    const int elapsed = ROUND_SECONDS - seconds;
+    return (elapsed + QUESTION_SECONDS - 1) / QUESTION_SECONDS + 1;
+}
+
+std::string Game::joiningText(int question) {
+    return upper("Joining round\nquestion " + std::to_string(question) + "...");
+}
+
+std::string Game::shareDescription(const RankedUserModel& own) {
+    const std::string score = wholeNumber(own.score);
+    if (own.pos == 1) {
+        return "I've just made it to the top! I scored " + score +
+               " points in this round of ZulmoQuiz.";
+    }
+    return "I've just made " + score + " points in this round of ZulmoQuiz.";
+}
+
+void Game::initCallback() {
+    ILoading& loading = MainModel::loading();
+    loading.show();
+    MainModel::RED5->getTimeToNextRound();
+    loading.setCallback(GIVE_UP_TICK, [self = rt::WeakRef<Game>(this)] {
+        if (auto game = self.lock(); game && !game->left_) {
+            game->giveUp();
+        }
+    });
+}
+
+void Game::giveUp() {
+    goExitGame();
+}
+
+void Game::timeToNextRoundArrive(int seconds, int, int round) {
+    // One count-down and one local start at most: a late first reply, or the retry's reply
+    // after it, finds the game already counting down (or playing) and changes nothing.
+    if (timeReplied_) {
+        MainModel::loading().hide();
+        return;
+    }
+    timeReplied_ = true;
+    room().round = round;
+    const std::optional<int> joined = joinedQuestion(seconds);
+    int length = seconds;
+    if (joined) {
+        joinedAt_ = *joined;
+        room().question = *joined;
+        length = seconds % QUESTION_SECONDS;
+        // Scheduled even at 0, so that the count-down below exists when it runs.
+        roundStartTimer_ = rt::Clock::main().callLater(length * kSecond, [this] {
+            room().question = joinedAt_;
+            roundStart(std::nullopt);
+        });
+    }
+    cleanScene();
+    quizCount = rt::make<QuizCountDown>(*this, *canvas, length);
+    quizCount->startTimer();
+    MainModel::loading().hide();
+    if (joined) {
+        quizCount->setInfoText(joiningText(*joined));
+    }
+}
+
+void Game::roundStart(std::optional<int> round) {
+    timeReplied_ = true;
+    listenForItems(false);
+    if (round) {
+        room().round = *round;
+        room().question = 1;
+    }
+    if (quizCount) {
+        quizCount->destroy();
+        quizCount = nullptr;
+    }
+    if (quizTempWait) {
+        quizTempWait->distroy();
+        quizTempWait = nullptr;
+    }
+    finalRoundTimer_.cancel();
+    // A step of the previous round still pending (a late questions reply shifted it) would
+    // move the new round's question number.
+    roundStartTimer_.cancel();
+    newQuestionTimer_.cancel();
+    rankingStep_.cancel();
+    roundResultsArrived_ = false;
+    player().usedJoker = false;
+    roundResultSignal_.disconnect();
+    roundResultSignal_ = MainModel::RED5->roundResultSignal.add([this](int r) { roundResult(r); });
+    MainModel::API->call(ZulmoEvent::QUESTIONS_ARRIVED, "getRoundQuestions",
+                         {{"id_round", room().round}, {"id_user", player().id}});
+}
+
+void Game::questionsArrived(ZulmoEvent& event) {
+    MainModel::loading().hide();
+    for (auto& list : questions_) {
+        list.clear();
+    }
+    const nlohmann::json values = event.values();
+    if (values.is_array()) {
+        for (const auto& element : values) {
+            QuestionVO q(element);
+            // A level outside the six has no list: such a question is dropped.
+            if (q.level >= 1 && q.level <= LEVELS) {
+                questions_[q.level - 1].push_back(q);
+            }
+        }
+    }
+    roundQuestion();
+}
+
+void Game::roundQuestion() {
+    cleanScene();
+    if (quizQuestion) {
+        quizQuestion->destroy();
+        quizQuestion = nullptr;
+    }
+    quizDificulty = rt::make<QuizDificulty>(*this, *canvas, CHOOSER_SECONDS);
+    choosersMade_ = true;
+    newQuestionTimer_.cancel();
+    newQuestionTimer_ = rt::Clock::main().callLater(QUESTION_SECONDS * kSecond,
+                                                    [this] { newQuestionTimerEvent(); });
+    if (room().question > 1) {
+        MainModel::API->call(ZulmoEvent::ROUND_LEADER, "getRoundPoints",
+                             {{"id_user", player().id}, {"id_round", room().round}});
+    }
+}
+
+void Game::roundLeader(ZulmoEvent& event) {
+    if (!choosersMade_) {
+        goExitGame();
+        return;
+    }
+    if (quizDificulty) {
+        quizDificulty->update(event.values());
+    }
+}
+
+void Game::questionDificultySet(int level, int extraTime) {
+    extraTime_ = extraTime;
+    cleanScene();
+    quizQuestion =
+        rt::make<QuizQuestion>(*this, *canvas, getQuestion(level), ANSWER_SECONDS, QUESTION_DELAY);
+    listenToBar(quizQuestion->barTimeOutSignal);
+    MainModel::loading().hide();
+    rankingStep_.cancel();
+    rankingStep_ =
+        rt::Clock::main().callLater(RANKING_AFTER * kSecond, [this] { gotoRoundTempScores(); });
+}
+
+std::optional<QuestionVO> Game::getQuestion(int level) const {
+    const int n = room().question;
+    if (level < 1 || level > LEVELS || n < 1) {
+        return std::nullopt;
+    }
+    const auto& list = questions_[level - 1];
+    if (n > static_cast<int>(list.size())) {
+        return std::nullopt;
+    }
+    return list[n - 1];
+}
+
+void Game::answerGiven(QuestionVO& q) {
+    MainModel::API->call(ZulmoEvent::ANSWER_GIVEN_RESPONSE, "saveAnswer",
+                         {{"answer_time", q.answerTime},
+                          {"id_user", player().id},
+                          {"id_question", q.id},
+                          {"is_correct", q.isCorrect() ? 1 : 0},
+                          {"level", q.level}});
+}
+
+void Game::answerSaved(ZulmoEvent&) {
+    player().invalidated = true;
+}
+
+void Game::gotoRoundTempScores() {
+    if (quizQuestion) {
+        quizQuestion->destroy();
+        quizQuestion = nullptr;
+    }
+    const int n = room().question;
+    if (n < QUESTIONS) {
+        MainModel::API->call(
+            ZulmoEvent::ROUND_RESULT_TEMPORARY, "getRoundRanking",
+            {{"id_round", room().round}, {"id_user", player().id}, {"limit", RANKING_LIMIT}});
+        if (!hearingTemporary_) {
+            hearingTemporary_ = true;
+            CentralEventSystem::singleton().addEventListener(ZulmoEvent::ROUND_RESULT_TEMPORARY,
+                                                             this, &Game::roundResultTemporary);
+        }
+        return;
+    }
+    if (roundResultsArrived_) {
+        return;  // the final list stays
+    }
+    cleanScene();
+    quizTempWait = rt::make<QuizRoundWaiting>(*this, *canvas, WAITING_SECONDS + extraTime_);
+    listenToBar(quizTempWait->timeOutSignal());
+    finalRoundTimer_.cancel();
+    finalRoundTimer_ = rt::Clock::main().callLater(
+        (WAITING_SECONDS + extraTime_ + FINAL_TIMEOUT_AFTER_WAIT) * kSecond,
+        [this] { finalRoundTimeOut(); });
+}
+
+void Game::roundResultTemporary(ZulmoEvent& event) {
+    const std::vector<RankedUserModel> rows = rankingRows(event);
+    cleanScene();
+    quizTempScores =
+        rt::make<QuizQuestionScores>(*this, *canvas, rows, WAITING_SECONDS + extraTime_ - 1);
+    listenToBar(quizTempScores->timeOutSignal());
+    cancelTempResults();
+}
+
+void Game::cancelTempResults() {
+    if (hearingTemporary_) {
+        hearingTemporary_ = false;
+        CentralEventSystem::singleton().removeEventListener(ZulmoEvent::ROUND_RESULT_TEMPORARY,
+                                                            this, &Game::roundResultTemporary);
+    }
+}
+
+void Game::newQuestionTimerEvent() {
+    room().question = room().question + 1;
+    cancelTempResults();
+    if (room().question <= QUESTIONS) {
+        roundQuestion();
+    }
+}
+
+void Game::roundResult(int) {
+    if (quizTempWait) {
+        quizTempWait->distroy();
+        quizTempWait = nullptr;
+    }
+    finalRoundTimer_.cancel();
+    roundResultSignal_.disconnect();
+    MainModel::API->call(
+        ZulmoEvent::ROUND_RESULT_ARRIVED, "getRoundRanking",
+        {{"id_round", room().round}, {"id_user", player().id}, {"limit", FINAL_LIMIT}});
+}
+
+void Game::roundResultArrived(ZulmoEvent& event) {
+    roundResultsArrived_ = true;
+    MainModel::loading().hide();
+    const std::vector<RankedUserModel> rows = rankingRows(event);
+    std::optional<RankedUserModel> own;
+    for (const RankedUserModel& row : rows) {
+        if (row.id == player().id) {
+            own = row;
+            break;
+        }
+    }
+    cleanScene();
+    quizScores_ = rt::make<QuizRoundScores>(*this, *canvas, rows, own, FINAL_LIST_SECONDS);
+    listenForItems(true);
+}
+
+std::vector<RankedUserModel> Game::rankingRows(ZulmoEvent& event) const {
+    std::vector<RankedUserModel> rows;
+    const nlohmann::json values = event.values();
+    if (!values.is_array()) {
+        return rows;
+    }
+    const auto field = [](const nlohmann::json& row, const char* key) {
+        const nlohmann::json* value = ReplyValue::member(row, key);
+        return value ? ReplyValue::toNumber(*value) : 0.0;
+    };
+    for (const auto& row : values) {
+        if (!row.is_object()) {
+            continue;
+        }
+        const nlohmann::json* name = ReplyValue::member(row, "name");
+        rows.emplace_back(static_cast<int>(field(row, "id")), static_cast<int>(rows.size()) + 1, 0,
+                          0, name ? ReplyValue::toText(*name) : "", field(row, "score"),
+                          field(row, "bonus"), field(row, "joker"), field(row, "answers"),
+                          field(row, "correct_answers"), 0, true);
+    }
+    return rows;
+}
+
+void Game::questionTimeout(int) {
+    canvas->lockGroup(QuizQuestion::ANSWERS_GROUP);
+    canvas->lockGroup(QuizQuestion::JOKER_GROUP);
+}
+
+void Game::finalRoundTimeOut() {
+    MainModel::notify(MainModel::instance().getText(SERVER_ISSUES_TEXT), 0, 3);
+    warningExit_ = rt::Clock::main().callLater(WARNING_EXIT_SECONDS * kSecond, [this] {
+        rt::Ref<Game> keep(this);
+        goExitGame();
+        MainModel::notify(MainModel::instance().getText(LEFT_ROUND_TEXT), 0, 3);
+    });
+}
+
+void Game::itemSelected(ZulmoEvent& event) {
+    const auto* row = std::get_if<std::shared_ptr<RankedUserModel>>(&event.data);
+    if (!row || !*row) {
+        return;
+    }
+    MainModel::instance().facebook->share("Zulmo Quiz", "Zulmo Highscore", shareDescription(**row));
+}
+
+void Game::onExitGame(ZulmoEvent&) {
+    goExitGame();
+}
+
+void Game::onDeactivate(rt::Event&) {
+    if (left_) {
+        return;
+    }
+    rt::Ref<Game> keep(this);
+    goExitGame();
+    // The game is gone by the time the player returns: the notice is heard apart from it.
+    rt::NativeApplication& app = rt::NativeApplication::instance();
+    auto token = std::make_shared<rt::ListenerToken>();
+    *token = app.addListener(rt::Event::ACTIVATE, [&app, token](rt::Event&) {
+        app.removeListener(rt::Event::ACTIVATE, *token);
+        MainModel::notify(MainModel::instance().getText(LEFT_ROUND_TEXT), 0, 3);
+    });
+}
+
+void Game::goExitGame() {
+    if (left_) {
+        return;
+    }
+    left_ = true;
+    rt::Ref<Game> keep(this);
+    stopAll();
+    quizScores_ = nullptr;
+    goExitGameCommon();
+    room().signOffRoom();
+    MainModel::instance().userController->updateScoreData();
+}
+
+void Game::stopAll() {
+    for (auto& connection : signals_) {
+        connection.disconnect();
+    }
+    signals_.clear();
+    roundResultSignal_.disconnect();
+    for (auto& connection : bars_) {
+        connection.disconnect();
+    }
+    bars_.clear();
+    CentralEventSystem& bus = CentralEventSystem::singleton();
+    bus.removeEventListener(ZulmoEvent::QUESTIONS_ARRIVED, this, &Game::questionsArrived);
+    bus.removeEventListener(ZulmoEvent::ROUND_RESULT_ARRIVED, this, &Game::roundResultArrived);
+    bus.removeEventListener(ZulmoEvent::ROUND_LEADER, this, &Game::roundLeader);
+    bus.removeEventListener(ZulmoEvent::ANSWER_GIVEN_RESPONSE, this, &Game::answerSaved);
+    bus.removeEventListener(ZulmoEvent::EXIT_GAME, this, &Game::onExitGame);
+    bus.removeEventListener(ZulmoEvent::GO_BACK, this, &Game::onExitGame);
+    cancelTempResults();
+    listenForItems(false);
+    rt::NativeApplication::instance().removeEventListener(rt::Event::DEACTIVATE, this,
+                                                          &Game::onDeactivate);
+    roundStartTimer_.cancel();
+    newQuestionTimer_.cancel();
+    rankingStep_.cancel();
+    finalRoundTimer_.cancel();
+    warningExit_.cancel();
+}
+
+void Game::listenToBar(rt::Signal<int>& signal) {
+    std::erase_if(bars_, [](const sigc::connection& c) { return !c.connected(); });
+    bars_.push_back(signal.add([this](int id) { questionTimeout(id); }));
+}
+
+void Game::listenForItems(bool on) {
+    if (on == hearingItems_) {
+        return;
+    }
+    hearingItems_ = on;
+    CentralEventSystem& bus = CentralEventSystem::singleton();
+    if (on) {
+        bus.addEventListener(ZulmoEvent::ITEM_SELECTED, this, &Game::itemSelected);
+    } else {
+        bus.removeEventListener(ZulmoEvent::ITEM_SELECTED, this, &Game::itemSelected);
+    }
+}
