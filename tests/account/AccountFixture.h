@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,13 +18,10 @@
 #include "framework/INotification.h"
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
 #include "runtime/core/Package.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
 #include "runtime/platform/SocialSdk.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
@@ -34,8 +30,8 @@
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
 #include "support/FakeSocialSdk.h"
-#include "support/PackageData.h"
 #include "support/ProcessReset.h"
+#include "support/ScreenStart.h"
 #include "view/components/Loading.h"
 #include "view/game/Game.h"
 #include "view/sections/friends/FacebookSection.h"
@@ -87,22 +83,13 @@ class AccountFixture : public testing::Test {
     /// Starts afresh on a screen `width` by `height` pixels, the player signed in, on "home".
     void startOn(int width, int height) {
         resetAll();
-        host_ = std::make_unique<rt::HeadlessHost>(width, height);
-        rt::HostInfo::current() = {"Linux", width, height};
-        Device::detectDevice();
-        CORE::resetForTests(host_->stageRef());
+        host_ = test_support::openScreen(width, height);
         rt::HttpClient::setMain(&http);
         rt::Reachability::setMain(&network);
         rt::EncryptedStore::setMain(&store);
         rt::SocialSdk::setMain(&sdk);
         Red5Conn::setConnectionFactory(connections.factory());
-        pugi::xml_document none;
-        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
-                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
-                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
-        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        test_support::loadAppFonts();
-        test_support::loadAppTexts();
+        test_support::loadStartupData();
         MainModel::instance().init();
         overlay = rt::make<Loading>();
         CORE::addObjectToLevel(overlay, CORE::LEVEL_4, "loading");

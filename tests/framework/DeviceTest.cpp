@@ -23,6 +23,10 @@ struct Screen {
     std::vector<std::pair<int, int>> extras;  // parts, expected extra(parts)
 };
 
+void PrintTo(const Screen& c, std::ostream* out) {
+    *out << c.os << " " << c.width << " x " << c.height;
+}
+
 class DeviceTest : public FrameworkTest, public ::testing::WithParamInterface<Screen> {};
 
 TEST_P(DeviceTest, MeasuresTheScreen) {

@@ -8,7 +8,6 @@
 
 #include <map>
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -20,15 +19,12 @@
 #include "framework/INotification.h"
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
 #include "runtime/render/Fonts.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
@@ -36,8 +32,8 @@
 #include "support/FakeHttpClient.h"
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
-#include "support/PackageData.h"
 #include "support/ProcessReset.h"
+#include "support/ScreenStart.h"
 #include "view/game/Game.h"
 #include "view/sections/home/HomeSection.h"
 #include "view/sections/quiz/QuizSection.h"
@@ -77,21 +73,13 @@ class HomeFixture : public testing::Test {
     /// Starts afresh on a screen `width` by `height` pixels, the player signed in.
     void startOn(int width, int height) {
         resetAll();
-        host_ = std::make_unique<rt::HeadlessHost>(width, height);
-        rt::HostInfo::current() = {"Linux", width, height};
-        Device::detectDevice();
-        CORE::resetForTests(host_->stageRef());
+        host_ = test_support::openScreen(width, height);
         rt::HttpClient::setMain(&http);
         rt::Reachability::setMain(&network);
         rt::EncryptedStore::setMain(&store);
         Red5Conn::setConnectionFactory(connections.factory());
-        pugi::xml_document none;
-        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
-                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
-                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
-        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        test_support::loadAppFonts();
-        test_support::loadAppTexts();
+        useMoreServices();
+        test_support::loadStartupData();
         MainModel::instance().init();
         notification = rt::make<RecordingNotification>();
         CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
@@ -112,6 +100,9 @@ class HomeFixture : public testing::Test {
     }
 
     void step(rt::Millis ms) { host_->step(ms); }
+
+    /// Where a derived fixture puts stand-ins in place of more services, before the model starts.
+    virtual void useMoreServices() {}
 
     /// Keeps the payload of every later bus event of `type`.
     std::vector<EventData>& record(const std::string& type) {

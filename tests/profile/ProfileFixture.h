@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 
 #include "controllers/UserController.h"
@@ -16,23 +15,20 @@
 #include "framework/Device.h"
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
 #include "model/DeviceClock.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/Package.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
 #include "support/FakeEncryptedStore.h"
 #include "support/FakeHttpClient.h"
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
-#include "support/PackageData.h"
 #include "support/ProcessReset.h"
+#include "support/ScreenStart.h"
 #include "view/game/Game.h"
 #include "view/sections/profile/ProfileSection.h"
 
@@ -61,21 +57,12 @@ class ProfileFixture : public testing::Test {
     /// Starts afresh on a screen `width` by `height` pixels, the player signed in on "home".
     void startOn(int width, int height) {
         resetAll();
-        host_ = std::make_unique<rt::HeadlessHost>(width, height);
-        rt::HostInfo::current() = {"Linux", width, height};
-        Device::detectDevice();
-        CORE::resetForTests(host_->stageRef());
+        host_ = test_support::openScreen(width, height);
         rt::HttpClient::setMain(&http);
         rt::Reachability::setMain(&network);
         rt::EncryptedStore::setMain(&store);
         Red5Conn::setConnectionFactory(connections.factory());
-        pugi::xml_document none;
-        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
-                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
-                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
-        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        test_support::loadAppFonts();
-        test_support::loadAppTexts();
+        test_support::loadStartupData();
         MainModel::instance().init();
         SectionManager::setFlow(SectionFlow::SWIPE);
         CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "home");

@@ -26,8 +26,6 @@
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
 #include "framework/StageButtons.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
 #include "init/DataInitializer.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
@@ -36,15 +34,14 @@
 #include "runtime/core/Clock.h"
 #include "runtime/core/Package.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
 #include "support/FakeEncryptedStore.h"
 #include "support/FakeHttpClient.h"
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
-#include "support/PackageData.h"
 #include "support/ProcessReset.h"
+#include "support/ScreenStart.h"
 #include "view/game/Game.h"
 #include "view/game/GameModes.h"
 #include "view/game/IGame.h"
@@ -148,21 +145,12 @@ class QuizFixture : public testing::Test {
     void startOn(int width, int height, int gameType = GameModes::PLAY_GAME) {
         game_ = nullptr;
         resetAll();
-        host_ = std::make_unique<rt::HeadlessHost>(width, height);
-        rt::HostInfo::current() = {"Linux", width, height};
-        Device::detectDevice();
-        CORE::resetForTests(host_->stageRef());
+        host_ = test_support::openScreen(width, height);
         rt::HttpClient::setMain(&http);
         rt::Reachability::setMain(&network);
         rt::EncryptedStore::setMain(&store);
         Red5Conn::setConnectionFactory(connections.factory());
-        pugi::xml_document none;
-        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
-                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
-                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
-        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        test_support::loadAppFonts();
-        test_support::loadAppTexts();
+        test_support::loadStartupData();
         pugi::xml_document achievements;
         achievements.load_file(rt::Package::path("storage/xml/achievments.xml").c_str());
         MainModel::instance().achivments =

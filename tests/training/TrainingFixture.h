@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -25,14 +24,11 @@
 #include "framework/INotification.h"
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
 #include "model/MainModel.h"
 #include "model/SectionNavigator.h"
 #include "model/UserModel.h"
 #include "runtime/core/Package.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
 #include "runtime/render/Fonts.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
@@ -40,8 +36,8 @@
 #include "support/FakeHttpClient.h"
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
-#include "support/PackageData.h"
 #include "support/ProcessReset.h"
+#include "support/ScreenStart.h"
 #include "view/components/Loading.h"
 #include "view/components/TopBar.h"
 #include "view/game/Game.h"
@@ -80,21 +76,12 @@ class TrainingFixture : public testing::Test {
     /// Starts afresh on a screen `width` by `height` pixels of system `os`, signed in.
     void startOn(int width, int height, const std::string& os = "Linux") {
         resetAll();
-        host_ = std::make_unique<rt::HeadlessHost>(width, height);
-        rt::HostInfo::current() = {os, width, height};
-        Device::detectDevice();
-        CORE::resetForTests(host_->stageRef());
+        host_ = test_support::openScreen(width, height, os);
         rt::HttpClient::setMain(&http);
         rt::Reachability::setMain(&network);
         rt::EncryptedStore::setMain(&store);
         Red5Conn::setConnectionFactory(connections.factory());
-        pugi::xml_document none;
-        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
-                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
-                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
-        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        test_support::loadAppFonts();
-        test_support::loadAppTexts();
+        test_support::loadStartupData();
         MainModel::instance().init();
         notification = rt::make<SilentNotification>();
         CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
