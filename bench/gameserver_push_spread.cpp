@@ -1,8 +1,8 @@
-// The spread of the game server's round pushes: 500 RTMP clients over loopback sit in the
-// round room while a whole round runs on a clock twenty times faster than real time. For each
-// push, the time between the first and the last client receiving it is printed; the counters
-// give the largest and the median spread. The server runs its loop on a thread of its own, the
-// clients on the benchmark's thread.
+// The spread of the game server's round pushes: 500, 1,000 and 2,000 RTMP clients over
+// loopback sit in the round room while a whole round runs on a clock twenty times faster than
+// real time. For each push, the time between the first and the last client receiving it is
+// printed; the counters give the largest and the median spread. The server runs its loop on a
+// thread of its own, the clients on the benchmark's thread.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kClients = 500;
 constexpr std::int64_t kSpeed = 20;
 constexpr std::int64_t kFirstRound = 14'254'200;
 using Steady = std::chrono::steady_clock;
@@ -114,7 +113,7 @@ void pollUntil(asio::io_context& context, Done done, int seconds, const char* wh
 }
 
 /// Each push in order, with the milliseconds between the first and the last client hearing it.
-std::vector<std::pair<std::string, double>> runRound() {
+std::vector<std::pair<std::string, double>> runRound(int clients) {
     const std::filesystem::path dir = makeTempDir();
     const auto bank = devserver::QuestionBank::fromFile(devserver::QuestionBank::defaultPath());
     devserver::Database db((dir / "bench.db").string());
@@ -122,7 +121,10 @@ std::vector<std::pair<std::string, double>> runRound() {
     FastClock clock(devserver::rules::roundStartMs(kFirstRound) - 4'000);
     devserver::Api api(db, bank, clock, devserver::PasswordCost::minimal());
     asio::io_context serverContext;
-    devserver::GameServer server(serverContext, clock, db, api, {}, [](const std::string&) {});
+    // Every client shares 127.0.0.1, so the per-address and waiting limits make room for all.
+    const devserver::GameServerOptions options{
+        .maxConnections = 4096, .maxPerAddress = 4096, .maxUnconnected = 4096};
+    devserver::GameServer server(serverContext, clock, db, api, options, [](const std::string&) {});
     const std::uint16_t port = server.listen("127.0.0.1", 0);
     std::thread serving([&] { server.run(); });
 
@@ -132,7 +134,7 @@ std::vector<std::pair<std::string, double>> runRound() {
     std::vector<std::unique_ptr<rt::RtmpConnection>> connections;
     int connected = 0;
     const std::string url = "rtmp://127.0.0.1:" + std::to_string(port) + "/zulmo";
-    for (int i = 0; i < kClients; ++i) {
+    for (int i = 0; i < clients; ++i) {
         const std::int64_t userId = api.accounts().createGuest("bench").id;
         api.accounts().startSession(userId);
         listeners.push_back(std::make_unique<Listener>());
@@ -144,7 +146,7 @@ std::vector<std::pair<std::string, double>> runRound() {
         connections.back()->connect(url, {static_cast<double>(userId)});
     }
     pollUntil(
-        context, [&] { return connected == kClients; }, 60, "connecting");
+        context, [&] { return connected == clients; }, 60, "connecting");
     for (auto& connection : connections) {
         connection->call("updateStatus", {1});
     }
@@ -154,7 +156,7 @@ std::vector<std::pair<std::string, double>> runRound() {
         context,
         [&] {
             return std::all_of(listeners.begin(), listeners.end(),
-                               [](const auto& l) { return l->inRoom == kClients; });
+                               [clients](const auto& l) { return l->inRoom == clients; });
         },
         60, "joining the room");
 
@@ -193,20 +195,27 @@ std::vector<std::pair<std::string, double>> runRound() {
 
 void BM_GameServerPushSpread(benchmark::State& state) {
     raiseDescriptorLimit();
+    const int clients = static_cast<int>(state.range(0));
     std::vector<double> all;
     for (auto _ : state) {
-        for (const auto& [push, ms] : runRound()) {
-            std::printf("  %-18s spread %7.2f ms over %d clients\n", push.c_str(), ms, kClients);
+        for (const auto& [push, ms] : runRound(clients)) {
+            std::printf("  %-18s spread %7.2f ms over %d clients\n", push.c_str(), ms, clients);
             all.push_back(ms);
         }
     }
     std::sort(all.begin(), all.end());
     state.counters["spread_max_ms"] = all.back();
     state.counters["spread_median_ms"] = all[all.size() / 2];
-    state.counters["clients"] = kClients;
+    state.counters["clients"] = clients;
 }
 
 }  // namespace
 
-BENCHMARK(BM_GameServerPushSpread)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameServerPushSpread)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_MAIN();

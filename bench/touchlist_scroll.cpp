@@ -1,8 +1,12 @@
 // A ranking list of 10,000 rows: a pass from the top to the bottom and back, counting the
 // renderers in use (they must stay at the view's rows plus 2), and the cost of one frame
-// (clock tick, frame events, compositing) while the list scrolls beside one while it rests.
+// (clock tick, frame events, compositing) while the list scrolls beside one while it rests. The
+// scrolling frame is timed beside a frame of the full-stage slide in the same loop (`x_slide`),
+// with the area it drew (`damage_px`, against the viewport's 300 by 440).
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +24,8 @@
 #include "runtime/render/Fonts.h"
 #include "touchlist/RankListItemRender.h"
 #include "touchlist/ZulmoList.h"
+
+#include "SlideScene.h"
 
 namespace {
 
@@ -112,16 +118,40 @@ void BM_PassTopToBottomAndBack(benchmark::State& state) {
 }
 BENCHMARK(BM_PassTopToBottomAndBack)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+using Seconds = std::chrono::duration<double>;
+
+Seconds timed(auto&& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::steady_clock::now() - start;
+}
+
 void BM_ScrollingFrame(benchmark::State& state) {
+    slide::Slide slide;
     Scene scene;
     scene.frame(true);
+    Seconds scrollTime{}, slideTime{};
+    double x = 0, damage = 0;
     for (auto _ : state) {
-        scene.scroll();
-        scene.frame(true);
+        slideTime += timed([&] {
+            x = x >= slide::WIDTH ? 0 : x + slide::STEP;
+            slide.screen->setX(x);
+            slide.compositor.render(*slide.stage);
+        });
+        Seconds frame = timed([&] {
+            scene.scroll();
+            scene.frame(true);
+        });
+        rt::Rect drawn = scene.compositor.lastDamage();
+        damage += drawn.width * drawn.height;
+        scrollTime += frame;
+        state.SetIterationTime(frame.count());
     }
     state.counters["renderers_in_use"] = scene.inUse();
+    state.counters["x_slide"] = scrollTime / slideTime;
+    state.counters["damage_px"] = damage / double(state.iterations());
 }
-BENCHMARK(BM_ScrollingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollingFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_StillFrame(benchmark::State& state) {
     Scene scene;

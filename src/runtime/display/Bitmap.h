@@ -19,6 +19,7 @@ class Bitmap : public DisplayObject {
     void setSmoothing(bool on);
 
     Rect contentBounds() const override;
+    const Bitmap* asBitmap() const override { return this; }
 
   private:
     Ref<BitmapData> bitmapData_;

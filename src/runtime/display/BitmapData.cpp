@@ -110,6 +110,14 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
     fillRect(rect(), fillColor);
 }
 
+BitmapData::BitmapData(int width, int height, Unfilled)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      transparent_(true),
+      surfaces_(std::make_unique<Surfaces>()) {
+    surfaces_->live = newSurface(width_, height_);
+}
+
 BitmapData::~BitmapData() = default;
 
 void BitmapData::beforeChange() {
@@ -179,7 +187,8 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, std::optio
     const BitmapData& from = copy ? *copy : source;
     beforeChange();
     cairo_t* cr = drawingContext(surfaces_->live, matrix, clipRect);
-    Painter::paintImage(cr, from.surfaces_->live, from.width_, from.height_, smoothing, alpha);
+    Painter::paintImage(cr, from.surfaces_->live, from.width_, from.height_, smoothing, alpha,
+                        !from.transparent_);
     cairo_destroy(cr);
     keepOpaque();
     afterChange();
@@ -244,6 +253,25 @@ const void* BitmapData::pixels() const {
 
 int BitmapData::stride() const {
     return cairo_image_surface_get_stride(surfaces_->live);
+}
+
+bool BitmapData::opaque() const {
+    if (!transparent_) {
+        return true;
+    }
+    if (opaqueVersion_ != version_) {
+        // Scanned once per presented version; most transparent art stops at its first pixel.
+        auto* surface = static_cast<cairo_surface_t*>(presentedSurface());
+        cairo_surface_flush(surface);
+        opaque_ = width_ > 0 && height_ > 0;
+        for (int y = 0; y < height_ && opaque_; ++y) {
+            const std::uint32_t* line = row(surface, y);
+            opaque_ =
+                std::all_of(line, line + width_, [](std::uint32_t p) { return p >> 24 == 0xFF; });
+        }
+        opaqueVersion_ = version_;
+    }
+    return opaque_;
 }
 
 void* BitmapData::presentedSurface() const {

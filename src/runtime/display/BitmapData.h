@@ -24,11 +24,18 @@ class BitmapData : public RefCounted {
     /// Sizes below 0 count as 0.
     BitmapData(int width, int height, bool transparent = true,
                std::uint32_t fillColor = 0xFFFFFFFF);
+    /// A transparent image whose pixels its maker writes at once (a decoder, through
+    /// beginSurfaceChange()): they are not filled first.
+    struct Unfilled {};
+    BitmapData(int width, int height, Unfilled);
     ~BitmapData() override;
 
     int width() const { return width_; }
     int height() const { return height_; }
     bool transparent() const { return transparent_; }
+    /// Whether every presented pixel is fully opaque (always for an opaque image), so the
+    /// pixels can be copied rather than blended.
+    bool opaque() const;
     Rect rect() const { return {0, 0, double(width_), double(height_)}; }
 
     /// Sets every pixel of `r` (clipped to the image) to `argb`, replacing what was there.
@@ -91,6 +98,8 @@ class BitmapData : public RefCounted {
     bool transparent_;
     int lockDepth_ = 0;
     std::uint64_t version_ = 0;
+    mutable std::uint64_t opaqueVersion_ = ~std::uint64_t(0);
+    mutable bool opaque_ = false;
     struct Surfaces;
     std::unique_ptr<Surfaces> surfaces_;
 };

@@ -115,8 +115,12 @@ Ref<DisplayObjectContainer> DisplayObject::parentRef() const {
 }
 
 Matrix DisplayObject::matrix() const {
-    double radians = rotation_ * std::numbers::pi / 180.0;
-    double cs = std::cos(radians), sn = std::sin(radians);
+    double cs = 1, sn = 0;
+    if (rotation_ != 0) {
+        double radians = rotation_ * std::numbers::pi / 180.0;
+        cs = std::cos(radians);
+        sn = std::sin(radians);
+    }
     Matrix m{cs * scaleX_, sn * scaleX_, -sn * scaleY_, cs * scaleY_, x_, y_};
     if (scrollRect_) {
         m = m.after(Matrix{1, 0, 0, 1, -scrollRect_->x, -scrollRect_->y});

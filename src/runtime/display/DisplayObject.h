@@ -18,8 +18,12 @@
 
 namespace rt {
 
+class Bitmap;
 class DisplayObjectContainer;
+class Shape;
+class Sprite;
 class Stage;
+class TextField;
 
 class DisplayObject : public EventDispatcher {
   public:
@@ -89,6 +93,14 @@ class DisplayObject : public EventDispatcher {
     }
     /// Whether the subtree covers a stage point (shapeFlag: by drawing, else by bounds).
     bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
+
+    /// The object as the class the drawing code treats it as, or null: cheaper than a
+    /// dynamic_cast for every object of every frame.
+    virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+    virtual const Bitmap* asBitmap() const { return nullptr; }
+    virtual const Shape* asShape() const { return nullptr; }
+    virtual const Sprite* asSprite() const { return nullptr; }
+    virtual const TextField* asTextField() const { return nullptr; }
 
     /// Objects that take pointer events themselves (containers, text fields); pictures and
     /// shapes pass them to their parent.

@@ -21,6 +21,7 @@ class DisplayObjectContainer : public DisplayObject {
     DisplayObject* getChildByName(const std::string& name) const;
     int getChildIndex(const DisplayObject* child) const;
     void setChildIndex(DisplayObject* child, int index);
+    const DisplayObjectContainer* asContainer() const override { return this; }
     int numChildren() const { return static_cast<int>(children_.size()); }
     /// True for the container itself and every descendant.
     bool contains(const DisplayObject* object) const;

@@ -12,6 +12,7 @@ class Shape : public DisplayObject {
     const Graphics& graphics() const { return graphics_; }
 
     Rect contentBounds() const override { return graphics_.bounds(); }
+    const Shape* asShape() const override { return this; }
     bool hitTestContent(Point local) const override { return graphics_.hitTest(local); }
 
   private:

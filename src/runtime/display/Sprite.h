@@ -12,6 +12,7 @@ class Sprite : public DisplayObjectContainer {
     const Graphics& graphics() const { return graphics_; }
 
     Rect contentBounds() const override { return graphics_.bounds(); }
+    const Sprite* asSprite() const override { return this; }
     bool hitTestContent(Point local) const override { return graphics_.hitTest(local); }
 
   private:

@@ -123,6 +123,10 @@ void Stage::removeFrameListener(DisplayObject* object, bool render) {
     std::erase(listFor(render), object);
 }
 
+bool Stage::wantsFrames() const {
+    return renderRequested_ || !frameListeners().enterFrame.empty();
+}
+
 void Stage::runFrameEvents() {
     Ref<Stage> keep(this);
     // Listeners may come and go during the broadcast: walk weak copies.

@@ -44,6 +44,9 @@ class Stage : public DisplayObjectContainer {
     /// The object a pointer event at this stage point goes to (the stage when nothing else).
     DisplayObject* pointerTarget(double x, double y);
 
+    /// Whether the next frame has events to send: "enterFrame" listeners, or a requested render.
+    bool wantsFrames() const;
+
     /// Frame listeners register here whether or not they are on a stage.
     static void addFrameListener(DisplayObject* object, bool render);
     static void removeFrameListener(DisplayObject* object, bool render);

@@ -1,19 +1,27 @@
 #include "runtime/host/SdlHost.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
+#include <asio/io_context.hpp>
+#include <asio/posix/stream_descriptor.hpp>
 #include <charconv>
 #include <stdexcept>
 
 #include "runtime/core/NativeApplication.h"
+#include "runtime/core/Tween.h"
 #include "runtime/display/TextField.h"
+#include "runtime/net/HttpClient.h"
+#include "runtime/net/NetLoop.h"
 
 namespace rt {
 
 namespace {
 
 constexpr Millis FRAME_MS = 1000 / 60;
+/// Longest sleep when nothing is due: a safety net, not a pace.
+constexpr Millis IDLE_MS = 1000;
 
 bool onPhone() {
     std::string platform = SDL_GetPlatform();
@@ -138,8 +146,57 @@ struct SdlHost::Sdl {
     }
 };
 
+/// Sleeps until the window's display connection or a socket of the network loop has something
+/// to read, or a timeout. Where the display connection cannot be watched (not X11), SDL's own
+/// wait stands in and sockets are looked at every frame's time.
+struct SdlHost::Waker {
+    std::optional<asio::posix::stream_descriptor> display;
+
+    explicit Waker(SDL_Window* window) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+            display.emplace(NetLoop::context(), ConnectionNumber(info.info.x11.display));
+        }
+    }
+
+    ~Waker() {
+        if (display) {
+            display->release();  // the connection stays SDL's
+        }
+    }
+
+    void wait(Millis ms) {
+        if (!display) {
+            SDL_WaitEventTimeout(nullptr, int(std::min(ms, FRAME_MS)));
+            return;
+        }
+        // Events already read from the connection would not wake the wait.
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            return;
+        }
+        asio::io_context& context = NetLoop::context();
+        if (context.stopped()) {
+            context.restart();
+        }
+        bool ready = false;
+        display->async_wait(asio::posix::stream_descriptor::wait_read,
+                            [&ready](const std::error_code&) { ready = true; });
+        // Runs at most one network completion: the next frame polls the rest.
+        context.run_one_for(std::chrono::milliseconds(ms));
+        if (!ready) {
+            display->cancel();
+            while (!ready) {
+                context.run_one();
+            }
+        }
+    }
+};
+
 SdlHost::SdlHost(SdlHostOptions options, Clock& clock)
     : sdl_(Sdl::open(options)),
+      waker_(std::make_unique<Waker>(sdl_->window)),
       loop_(make<Stage>(sdl_->width, sdl_->height), clock),
       timeScale_(std::max(options.timeScale, 1)) {
     sdl_->startTime = clock.now();
@@ -153,18 +210,35 @@ SdlHost::~SdlHost() {
 
 int SdlHost::run() {
     while (runFrame()) {
-        // Waits for input or the next frame's time, whichever comes first.
-        Millis next = loop_.clock().now() + FRAME_MS * timeScale_;
-        Millis now = wallTime();
-        if (next > now) {
-            SDL_WaitEventTimeout(nullptr, int((next - now + timeScale_ - 1) / timeScale_));
-        }
+        waitForWork();
     }
     return NativeApplication::instance().exitStatus();
 }
 
 Millis SdlHost::wallTime() const {
     return sdl_->startTime + Millis(SDL_GetTicks64() - sdl_->startTicks) * timeScale_;
+}
+
+bool SdlHost::moving() const {
+    return Tweener::main().count() > 0 || stage().wantsFrames() ||
+           HttpClient::main().pendingCount() > 0;
+}
+
+// Game time runs timeScale_ times faster than the wall clock, so a wait of game milliseconds
+// sleeps that many divided by the scale.
+void SdlHost::waitForWork() {
+    Millis now = wallTime();
+    // Never faster than the display's pace.
+    Millis wait = loop_.clock().now() + FRAME_MS * timeScale_ - now;
+    if (!moving()) {
+        Millis idle = IDLE_MS * timeScale_;
+        Millis due = loop_.clock().nextDue();
+        Millis untilDue = due < 0 ? idle : std::clamp<Millis>(due - now, 0, idle);
+        wait = std::max(wait, untilDue);
+    }
+    if (wait > 0) {
+        waker_->wait((wait + timeScale_ - 1) / timeScale_);
+    }
 }
 
 bool SdlHost::runFrame() {

@@ -41,7 +41,8 @@ class SdlHost {
     FrameLoop& loop() { return loop_; }
     Compositor& compositor() { return compositor_; }
 
-    /// Runs frames at the display's pace until an exit is requested or the window closes;
+    /// Runs frames at the display's pace while anything moves, else sleeps until input, a
+    /// socket, or the next timer; ends when an exit is requested or the window closes and
     /// returns the exit status.
     int run();
     /// One frame: input, clock, events, drawing, presenting. False once the run should end.
@@ -58,6 +59,9 @@ class SdlHost {
 
   private:
     struct Sdl;
+    struct Waker;
+    bool moving() const;
+    void waitForWork();
     void pollEvents();
     void present();
     void syncTextInput();
@@ -65,6 +69,7 @@ class SdlHost {
     Millis wallTime() const;
 
     std::unique_ptr<Sdl> sdl_;
+    std::unique_ptr<Waker> waker_;
     FrameLoop loop_;
     Compositor compositor_;
     bool quit_ = false;

@@ -110,7 +110,7 @@ void Painter::paintContent(const DisplayObject& root) {
 }
 
 void Painter::paintImage(cairo_t* cr, cairo_surface_t* image, int width, int height, bool smoothing,
-                         double alpha) {
+                         double alpha, bool opaque) {
     cairo_save(cr);
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -118,6 +118,14 @@ void Painter::paintImage(cairo_t* cr, cairo_surface_t* image, int width, int hei
                         m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_pattern_t* pattern = cairo_get_source(cr);
+    if (pixelAligned && opaque && alpha >= 1) {
+        // Opaque pixels over anything are the pixels themselves: copied, not blended.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
     if (pixelAligned) {
         // A plain copy of pixels: the image's own edges bound it, which keeps the fast path.
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
@@ -147,8 +155,25 @@ bool Painter::clippedAway(const Rect& local) const {
     return local.intersected({x0, y0, x1 - x0, y1 - y0}).isEmpty();
 }
 
+bool Painter::skipped(const DisplayObject& object) {
+    if (!startAt_) {
+        return false;
+    }
+    if (&object == startAt_) {
+        startAt_ = nullptr;
+        return false;
+    }
+    // Before the start in paint order, unless it holds the start.
+    for (const DisplayObject* o = startAt_->parent(); o; o = o->parent()) {
+        if (o == &object) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Painter::paintObject(const DisplayObject& object) {
-    if (!object.visible() || object.alpha() <= 0 || object.isMask()) {
+    if (!object.visible() || object.alpha() <= 0 || object.isMask() || skipped(object)) {
         return;
     }
     cairo_save(cr_);
@@ -163,7 +188,7 @@ void Painter::paintObject(const DisplayObject& object) {
     }
     double alpha = std::min(object.alpha(), 1.0);
     // A bitmap blends its pixels directly; anything else is drawn whole, then faded.
-    bool group = alpha < 1 && !dynamic_cast<const Bitmap*>(&object);
+    bool group = alpha < 1 && !object.asBitmap();
     if (group) {
         cairo_push_group(cr_);
     }
@@ -176,28 +201,49 @@ void Painter::paintObject(const DisplayObject& object) {
 }
 
 void Painter::paintOwn(const DisplayObject& object, double alpha) {
-    if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
-        const BitmapData* data = bitmap->bitmapData();
-        if (data && !clippedAway(data->rect())) {
-            paintImage(cr_, static_cast<cairo_surface_t*>(data->presentedSurface()), data->width(),
-                       data->height(), bitmap->smoothing() || forceSmoothing_, alpha);
+    if (layers_ && !startAt_) {
+        if (auto it = layers_->find(&object); it != layers_->end()) {
+            const CachedLayer& layer = it->second;
+            cairo_save(cr_);
+            cairo_translate(cr_, layer.origin.x, layer.origin.y);
+            paintImage(cr_, layer.pixels, cairo_image_surface_get_width(layer.pixels),
+                       cairo_image_surface_get_height(layer.pixels), false, alpha, true);
+            cairo_restore(cr_);
+            return;
+        }
+    }
+    if (startAt_ && &object != startAt_) {
+        // An ancestor of the start draws nothing of its own below it.
+        if (const auto* container = object.asContainer()) {
+            for (const auto& child : container->children()) {
+                paintObject(*child);
+            }
         }
         return;
     }
-    if (const auto* shape = dynamic_cast<const Shape*>(&object)) {
+    if (const auto* bitmap = object.asBitmap()) {
+        const BitmapData* data = bitmap->bitmapData();
+        if (data && !clippedAway(data->rect())) {
+            paintImage(cr_, static_cast<cairo_surface_t*>(data->presentedSurface()), data->width(),
+                       data->height(), bitmap->smoothing() || forceSmoothing_, alpha,
+                       data->opaque());
+        }
+        return;
+    }
+    if (const auto* shape = object.asShape()) {
         paintGraphics(shape->graphics());
         return;
     }
-    if (const auto* field = dynamic_cast<const TextField*>(&object)) {
+    if (const auto* field = object.asTextField()) {
         if (!clippedAway(field->contentBounds())) {
             paintText(*field);
         }
         return;
     }
-    if (const auto* sprite = dynamic_cast<const Sprite*>(&object)) {
+    if (const auto* sprite = object.asSprite()) {
         paintGraphics(sprite->graphics());
     }
-    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+    if (const auto* container = object.asContainer()) {
         for (const auto& child : container->children()) {
             paintObject(*child);
         }
@@ -323,9 +369,9 @@ void Painter::addMaskPath(const DisplayObject& object, const Matrix& toRoot) {
     cairo_set_matrix(cr_, &rootMatrix_);
     cairo_transform(cr_, &m);
     const Graphics* graphics = nullptr;
-    if (const auto* shape = dynamic_cast<const Shape*>(&object)) {
+    if (const auto* shape = object.asShape()) {
         graphics = &shape->graphics();
-    } else if (const auto* sprite = dynamic_cast<const Sprite*>(&object)) {
+    } else if (const auto* sprite = object.asSprite()) {
         graphics = &sprite->graphics();
     }
     if (graphics) {
@@ -334,13 +380,13 @@ void Painter::addMaskPath(const DisplayObject& object, const Matrix& toRoot) {
                 addPath(cr_, part.path);
             }
         }
-    } else if (!dynamic_cast<const DisplayObjectContainer*>(&object)) {
+    } else if (!object.asContainer()) {
         Rect box = object.contentBounds();
         if (!box.isEmpty()) {
             cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
         }
     }
-    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+    if (const auto* container = object.asContainer()) {
         for (const auto& child : container->children()) {
             if (child->visible()) {
                 addMaskPath(*child, toRoot.after(child->matrix()));

@@ -4,12 +4,22 @@
 
 #include <cairo.h>
 
+#include <unordered_map>
+
 #include "runtime/display/DisplayObject.h"
 
 namespace rt {
 
 class Graphics;
 class TextField;
+
+/// A subtree's pixels kept from an earlier frame, drawn in its place while only its position
+/// changes: `pixels` shows at `origin` in the subtree root's own coordinates.
+struct CachedLayer {
+    cairo_surface_t* pixels = nullptr;
+    Point origin;
+};
+using CachedLayers = std::unordered_map<const DisplayObject*, CachedLayer>;
 
 class Painter {
   public:
@@ -20,9 +30,15 @@ class Painter {
     /// transform); the root's own transform and alpha are not applied.
     void paintContent(const DisplayObject& root);
 
-    /// Paints an image's pixels from the origin of the current transform.
+    /// Subtrees drawn from kept pixels instead of their children.
+    void setCachedLayers(const CachedLayers* layers) { layers_ = layers; }
+    /// Paints nothing before `object` in paint order (it covers all of that with opaque pixels).
+    void setStartAt(const DisplayObject* object) { startAt_ = object; }
+
+    /// Paints an image's pixels from the origin of the current transform; the pixels of an
+    /// `opaque` image are copied where they land on whole pixels.
     static void paintImage(cairo_t* cr, cairo_surface_t* image, int width, int height,
-                           bool smoothing, double alpha);
+                           bool smoothing, double alpha, bool opaque = false);
 
   private:
     void paintObject(const DisplayObject& object);
@@ -32,11 +48,14 @@ class Painter {
     void clipToMask(const DisplayObject& mask);
     void addMaskPath(const DisplayObject& object, const Matrix& toRoot);
     bool clippedAway(const Rect& local) const;
+    bool skipped(const DisplayObject& object);
 
     cairo_t* cr_;
     bool forceSmoothing_;
     const DisplayObject* root_ = nullptr;
     cairo_matrix_t rootMatrix_{};
+    const CachedLayers* layers_ = nullptr;
+    const DisplayObject* startAt_ = nullptr;
 };
 
 }  // namespace rt

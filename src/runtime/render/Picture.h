@@ -13,7 +13,7 @@ namespace rt {
 class Picture {
   public:
     /// A transparent image of the picture at its natural size; null when the bytes are not a
-    /// picture SDL2_image reads (PNG, JPEG).
+    /// picture read here (PNG through libpng, JPEG through SDL2_image).
     static Ref<BitmapData> decode(std::span<const std::uint8_t> bytes);
     /// The picture in a file; null when it is missing or unreadable.
     static Ref<BitmapData> load(const std::string& path);

@@ -149,6 +149,104 @@ TEST_F(CompositorTest, PartialRedrawsMatchAFullDrawing) {
     }
 }
 
+TEST_F(CompositorTest, SlidingSectionsAndOpaqueCoversMatchAFullDrawing) {
+    // A section on an opaque backdrop slides by whole pixels, partly off the stage, is kept as
+    // pixels while it moves, and redraws when anything inside it changes. (Its text stays on
+    // the stage: text cut by the stage's edge is placed differently when drawn directly.)
+    auto section = make<Sprite>();
+    auto backdrop = make<BitmapData>(80, 60, true, 0xFF224466);
+    section->addChild(make<Bitmap>(backdrop));
+    section->addChild(box(10, 10, 30, 20, 0xFF8800));
+    auto title = make<TextField>();
+    title->setText("Slide");
+    title->setPosition(5, 35);
+    title->setWidth(60);
+    title->setHeight(20);
+    section->addChild(title);
+    section->setPosition(-4, 20);
+    stage->addChild(section);
+    Compositor compositor;
+    compositor.render(*stage);
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+    };
+    std::vector<Step> steps = {
+        {"slide 1", [&] { section->setX(6); }},
+        {"slide 2", [&] { section->setX(16); }},
+        {"slide 3", [&] { section->setPosition(-3, 21); }},
+        {"text inside", [&] { title->setText("Slid"); }},
+        {"slide 4", [&] { section->setX(7); }},
+        {"pixels inside",
+         [&] {
+             backdrop->fillRect({0, 0, 20, 20}, 0xFF000000);
+         }},
+        {"slide 5", [&] { section->setX(12); }},
+        {"half pixel", [&] { section->setX(12.5); }},
+        {"slide 6", [&] { section->setX(20.5); }},
+        {"transparent backdrop",
+         [&] {
+             backdrop->fillRect({0, 0, 5, 5}, 0x80FFFFFF);
+         }},
+        {"slide 7", [&] { section->setX(30); }},
+        {"faded", [&] { section->setAlpha(0.5); }},
+        {"opaque cover",
+         [&] {
+             section->setAlpha(1);
+             auto cover = make<BitmapData>(50, 40, false, 0xFF00AA00);
+             auto bitmap = make<Bitmap>(cover);
+             bitmap->setPosition(5, 5);
+             stage->addChild(bitmap);
+         }},
+        {"under the cover", [&] { panel->setX(14); }},
+        {"slide 8", [&] { section->setX(2); }},
+        {"slide 9", [&] { section->setX(-4); }},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        compositor.render(*stage);
+        auto full = renderStage(*stage);
+        long at = firstDifference(compositor.frame(), *full);
+        EXPECT_EQ(at, -1) << step.name << " at " << at % 120 << "," << at / 120 << ": " << std::hex
+                          << compositor.frame().getPixel32(at % 120, at / 120) << " drawn, "
+                          << full->getPixel32(at % 120, at / 120) << " in full";
+    }
+}
+
+TEST_F(CompositorTest, ASectionOnASolidRectangleSlidesUnderARectangularMask) {
+    // The same with a vector backdrop, inside a container clipped by a rectangle mask.
+    auto holder = make<Sprite>();
+    auto mask = box(5, 5, 100, 70, 0);
+    stage->addChild(mask);
+    holder->setMask(mask);
+    auto section = make<Sprite>();
+    section->graphics().beginFill(0x446622);
+    section->graphics().drawRect(0, 0, 70, 50);
+    section->graphics().beginFill(0x000000, 0.5);
+    section->graphics().drawRect(0, 48, 70, 1);
+    section->addChild(box(10, 10, 20, 20, 0xFFFFFF));
+    holder->addChild(section);
+    stage->addChild(holder);
+    Compositor compositor;
+    compositor.render(*stage);
+    std::vector<std::function<void()>> steps = {
+        [&] { section->setX(10); },
+        [&] { section->setX(20); },
+        [&] { section->setPosition(25, 9); },
+        [&] { static_cast<Shape*>(section->getChildAt(0))->setX(12); },
+        [&] { section->setX(40); },
+        [&] { mask->setX(8); },
+        [&] { section->setX(45); },
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        compositor.render(*stage);
+        auto full = renderStage(*stage);
+        long at = firstDifference(compositor.frame(), *full);
+        EXPECT_EQ(at, -1) << "step " << i << " at " << at % 120 << "," << at / 120;
+    }
+}
+
 TEST(Compositing, TheHeadlessHostTakesScreenshots) {
     HeadlessHost host(30, 20);
     host.stage().addChild(box(10, 5, 10, 10, 0x14B9D6));

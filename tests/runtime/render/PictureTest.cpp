@@ -87,6 +87,15 @@ TEST(Picture, BadInputGivesNothing) {
     EXPECT_FALSE(Picture::decode({}));
     EXPECT_FALSE(Picture::load(tempPath("missing.png")));
     EXPECT_FALSE(Picture::savePng(*halves(2, 2), "/no/such/folder/x.png"));
+    // A PNG cut short: a whole header, then the pixels end.
+    std::string whole = tempPath("whole.png"), cut = tempPath("cut.png");
+    ASSERT_TRUE(Picture::savePng(*halves(64, 64), whole));
+    auto bytes = readFile(whole);
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(cut, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    EXPECT_FALSE(Picture::decode(bytes));
+    EXPECT_FALSE(Picture::load(cut));
 }
 
 TEST(Picture, FitKeepsTheAspectInsideTheBox) {
