@@ -25,10 +25,7 @@
 #include "runtime/platform/SocialSdk.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeEncryptedStore.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeReachability.h"
-#include "support/FakeRtmpConnectionFactory.h"
+#include "support/FakeServices.h"
 #include "support/FakeSocialSdk.h"
 #include "support/ProcessReset.h"
 #include "support/ScreenStart.h"
@@ -71,7 +68,7 @@ inline void PrintTo(const RecordingNotification::Notice& notice, std::ostream* o
          << " s after " << notice.delay << " s";
 }
 
-class AccountFixture : public testing::Test {
+class AccountFixture : public testing::Test, public test_support::FakeServices {
   protected:
     void SetUp() override { startOn(320, 480); }
 
@@ -84,11 +81,8 @@ class AccountFixture : public testing::Test {
     void startOn(int width, int height) {
         resetAll();
         host_ = test_support::openScreen(width, height);
-        rt::HttpClient::setMain(&http);
-        rt::Reachability::setMain(&network);
-        rt::EncryptedStore::setMain(&store);
         rt::SocialSdk::setMain(&sdk);
-        Red5Conn::setConnectionFactory(connections.factory());
+        useFakeServices();
         test_support::loadStartupData();
         MainModel::instance().init();
         overlay = rt::make<Loading>();
@@ -148,11 +142,7 @@ class AccountFixture : public testing::Test {
         return *CORE::getSection<T>();
     }
 
-    rt::FakeHttpClient http;
-    rt::FakeReachability network{true};
-    rt::FakeEncryptedStore store;
     rt::FakeSocialSdk sdk;
-    rt::FakeRtmpConnectionFactory connections;
     rt::Ref<Loading> overlay;
     rt::Ref<RecordingNotification> notification;
 

@@ -28,10 +28,7 @@
 #include "runtime/render/Fonts.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeEncryptedStore.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeReachability.h"
-#include "support/FakeRtmpConnectionFactory.h"
+#include "support/FakeServices.h"
 #include "support/ProcessReset.h"
 #include "support/ScreenStart.h"
 #include "view/game/Game.h"
@@ -61,7 +58,7 @@ class RecordingNotification : public rt::Sprite, public INotification {
     std::vector<Notice> notices;
 };
 
-class HomeFixture : public testing::Test {
+class HomeFixture : public testing::Test, public test_support::FakeServices {
   protected:
     void SetUp() override { startOn(320, 480); }
 
@@ -74,10 +71,7 @@ class HomeFixture : public testing::Test {
     void startOn(int width, int height) {
         resetAll();
         host_ = test_support::openScreen(width, height);
-        rt::HttpClient::setMain(&http);
-        rt::Reachability::setMain(&network);
-        rt::EncryptedStore::setMain(&store);
-        Red5Conn::setConnectionFactory(connections.factory());
+        useFakeServices();
         useMoreServices();
         test_support::loadStartupData();
         MainModel::instance().init();
@@ -131,10 +125,6 @@ class HomeFixture : public testing::Test {
     /// The stage point of a point in home's device units.
     static rt::Point onStage(double x, double y) { return {x * Device::ratio, y * Device::ratio}; }
 
-    rt::FakeHttpClient http;
-    rt::FakeReachability network{true};
-    rt::FakeEncryptedStore store;
-    rt::FakeRtmpConnectionFactory connections;
     rt::Ref<RecordingNotification> notification;
 
   private:

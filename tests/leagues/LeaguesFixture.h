@@ -24,10 +24,7 @@
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeEncryptedStore.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeReachability.h"
-#include "support/FakeRtmpConnectionFactory.h"
+#include "support/FakeServices.h"
 #include "support/FakeSocialSdk.h"
 #include "support/ProcessReset.h"
 #include "support/ScreenStart.h"
@@ -61,7 +58,7 @@ class RecordingNotification : public rt::Sprite, public INotification {
     std::vector<Notice> notices;
 };
 
-class LeaguesFixture : public testing::Test {
+class LeaguesFixture : public testing::Test, public test_support::FakeServices {
   protected:
     static constexpr int PLAYER_ID = 77;
 
@@ -76,11 +73,8 @@ class LeaguesFixture : public testing::Test {
     void startOn(int width, int height) {
         resetAll();
         host_ = test_support::openScreen(width, height);
-        rt::HttpClient::setMain(&http);
-        rt::Reachability::setMain(&network);
-        rt::EncryptedStore::setMain(&store);
         rt::SocialSdk::setMain(&social);
-        Red5Conn::setConnectionFactory(connections.factory());
+        useFakeServices();
         test_support::loadStartupData();
         MainModel::instance().init();
         CORE::addObjectToLevel(rt::make<Loading>(), CORE::LEVEL_4, "loading");
@@ -148,11 +142,7 @@ class LeaguesFixture : public testing::Test {
     ListTableSection& league() { return *CORE::getSection<ListTableSection>(); }
     ListUsersSection& users() { return *CORE::getSection<ListUsersSection>(); }
 
-    rt::FakeHttpClient http;
-    rt::FakeReachability network{true};
-    rt::FakeEncryptedStore store;
     rt::FakeSocialSdk social;
-    rt::FakeRtmpConnectionFactory connections;
     rt::Ref<RecordingNotification> notification;
 
   private:

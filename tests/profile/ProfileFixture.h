@@ -23,10 +23,7 @@
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeEncryptedStore.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeReachability.h"
-#include "support/FakeRtmpConnectionFactory.h"
+#include "support/FakeServices.h"
 #include "support/ProcessReset.h"
 #include "support/ScreenStart.h"
 #include "view/game/Game.h"
@@ -45,7 +42,7 @@ class Elsewhere : public Section {
 /// 1 July 2026, 12:00 UTC.
 constexpr std::int64_t JULY_2026_MS = 1782907200000;
 
-class ProfileFixture : public testing::Test {
+class ProfileFixture : public testing::Test, public test_support::FakeServices {
   protected:
     void SetUp() override { startOn(320, 480); }
 
@@ -58,10 +55,7 @@ class ProfileFixture : public testing::Test {
     void startOn(int width, int height) {
         resetAll();
         host_ = test_support::openScreen(width, height);
-        rt::HttpClient::setMain(&http);
-        rt::Reachability::setMain(&network);
-        rt::EncryptedStore::setMain(&store);
-        Red5Conn::setConnectionFactory(connections.factory());
+        useFakeServices();
         test_support::loadStartupData();
         MainModel::instance().init();
         SectionManager::setFlow(SectionFlow::SWIPE);
@@ -115,11 +109,6 @@ class ProfileFixture : public testing::Test {
         player.trophiesMonthTotal = 1;
         player.scoreHistory = {1200, 2400, 1800, 3600, 5200, 4100, 3120, 0, 0, 0, 0, 0};
     }
-
-    rt::FakeHttpClient http;
-    rt::FakeReachability network{true};
-    rt::FakeEncryptedStore store;
-    rt::FakeRtmpConnectionFactory connections;
 
   private:
     static void resetAll() {

@@ -36,10 +36,7 @@
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeEncryptedStore.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeReachability.h"
-#include "support/FakeRtmpConnectionFactory.h"
+#include "support/FakeServices.h"
 #include "support/ProcessReset.h"
 #include "support/ScreenStart.h"
 #include "view/game/Game.h"
@@ -130,7 +127,7 @@ class RecordingNotification : public rt::Sprite, public INotification {
     std::vector<Notice> notices;
 };
 
-class QuizFixture : public testing::Test {
+class QuizFixture : public testing::Test, public test_support::FakeServices {
   protected:
     void SetUp() override { startOn(320, 480); }
 
@@ -146,10 +143,7 @@ class QuizFixture : public testing::Test {
         game_ = nullptr;
         resetAll();
         host_ = test_support::openScreen(width, height);
-        rt::HttpClient::setMain(&http);
-        rt::Reachability::setMain(&network);
-        rt::EncryptedStore::setMain(&store);
-        Red5Conn::setConnectionFactory(connections.factory());
+        useFakeServices();
         test_support::loadStartupData();
         pugi::xml_document achievements;
         achievements.load_file(rt::Package::path("storage/xml/achievments.xml").c_str());
@@ -231,10 +225,6 @@ class QuizFixture : public testing::Test {
     QuizSection& quiz() { return *dynamic_cast<QuizSection*>(CORE::getSection("quiz")); }
     UserModel& user() { return *MainModel::instance().userModel; }
 
-    rt::FakeHttpClient http;
-    rt::FakeReachability network{true};
-    rt::FakeEncryptedStore store;
-    rt::FakeRtmpConnectionFactory connections;
     rt::Ref<RecordingLoading> loading;
     rt::Ref<RecordingNotification> notification;
 

@@ -32,10 +32,7 @@
 #include "runtime/render/Fonts.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeEncryptedStore.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeReachability.h"
-#include "support/FakeRtmpConnectionFactory.h"
+#include "support/FakeServices.h"
 #include "support/ProcessReset.h"
 #include "support/ScreenStart.h"
 #include "view/components/Loading.h"
@@ -61,7 +58,7 @@ class SilentNotification : public rt::Sprite, public INotification {
     std::vector<std::string> messages;
 };
 
-class TrainingFixture : public testing::Test {
+class TrainingFixture : public testing::Test, public test_support::FakeServices {
   protected:
     /// The signed-in player's id.
     static constexpr int PLAYER_ID = 1;
@@ -77,10 +74,7 @@ class TrainingFixture : public testing::Test {
     void startOn(int width, int height, const std::string& os = "Linux") {
         resetAll();
         host_ = test_support::openScreen(width, height, os);
-        rt::HttpClient::setMain(&http);
-        rt::Reachability::setMain(&network);
-        rt::EncryptedStore::setMain(&store);
-        Red5Conn::setConnectionFactory(connections.factory());
+        useFakeServices();
         test_support::loadStartupData();
         MainModel::instance().init();
         notification = rt::make<SilentNotification>();
@@ -227,10 +221,6 @@ class TrainingFixture : public testing::Test {
         CentralEventSystem::singleton().dispatchEvent(event);
     }
 
-    rt::FakeHttpClient http;
-    rt::FakeReachability network{true};
-    rt::FakeEncryptedStore store;
-    rt::FakeRtmpConnectionFactory connections;
     rt::Ref<SilentNotification> notification;
     rt::Ref<Loading> loading;
 
