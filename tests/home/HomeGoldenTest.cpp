@@ -6,6 +6,7 @@
 #include "home/HomeFixture.h"
 #include "support/Golden.h"
 #include "support/Screen.h"
+#include "support/ScreenStart.h"
 
 namespace home_test {
 namespace {
@@ -16,10 +17,7 @@ class HomeGoldenTest : public HomeFixture, public testing::WithParamInterface<Sc
   protected:
     void SetUp() override {
         startOn(GetParam().width, GetParam().height);
-        auto background = rt::make<rt::PictureView>();
-        background->load(rt::Package::path("storage/images/background.png"),
-                         rt::PictureScale::COVER, stage().stageWidth(), stage().stageHeight());
-        CORE::addObjectToLevel(background, CORE::LEVEL_1, "back");
+        test_support::addBackground(stage());
         for (int points : {0, 1000, 3000, 6000, 10000}) {
             MainModel::levels.emplace_back(nlohmann::json{{"id", 1}, {"points", points}});
         }

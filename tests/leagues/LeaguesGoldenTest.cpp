@@ -6,6 +6,7 @@
 #include "leagues/LeaguesFixture.h"
 #include "support/Golden.h"
 #include "support/Screen.h"
+#include "support/ScreenStart.h"
 
 namespace leagues_test {
 namespace {
@@ -20,10 +21,7 @@ class LeaguesGoldenTest : public LeaguesFixture, public testing::WithParamInterf
   protected:
     void SetUp() override {
         startOn(GetParam().width, GetParam().height);
-        auto background = rt::make<rt::PictureView>();
-        background->load(rt::Package::path("storage/images/background.png"),
-                         rt::PictureScale::COVER, stage().stageWidth(), stage().stageHeight());
-        CORE::addObjectToLevel(background, CORE::LEVEL_1, "back");
+        test_support::addBackground(stage());
     }
 
     std::string golden(const std::string& screen) const {

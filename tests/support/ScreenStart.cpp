@@ -8,6 +8,7 @@
 #include "framework/TivelCore.h"
 #include "runtime/core/Package.h"
 #include "runtime/host/HostInfo.h"
+#include "runtime/render/PictureView.h"
 #include "support/PackageData.h"
 
 namespace test_support {
@@ -28,6 +29,13 @@ void loadStartupData() {
     StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
     loadAppFonts();
     loadAppTexts();
+}
+
+void addBackground(const rt::Stage& stage) {
+    auto background = rt::make<rt::PictureView>();
+    background->load(rt::Package::path("storage/images/background.png"), rt::PictureScale::COVER,
+                     stage.stageWidth(), stage.stageHeight());
+    CORE::addObjectToLevel(background, CORE::LEVEL_1, "back");
 }
 
 }  // namespace test_support

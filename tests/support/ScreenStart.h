@@ -18,4 +18,7 @@ std::unique_ptr<rt::HeadlessHost> openScreen(int width, int height,
 /// packaged style sheet, fonts and texts.
 void loadStartupData();
 
+/// The packaged background over the whole stage on CORE's first level, as the screens have it.
+void addBackground(const rt::Stage& stage);
+
 }  // namespace test_support

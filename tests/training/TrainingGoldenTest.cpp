@@ -6,6 +6,7 @@
 
 #include "support/Golden.h"
 #include "support/Screen.h"
+#include "support/ScreenStart.h"
 #include "training/TrainingFixture.h"
 #include "view/game/PlayAndPass.h"
 #include "view/game/QuizUsersNames.h"
@@ -20,11 +21,7 @@ class TrainingGoldenTest : public TrainingFixture, public testing::WithParamInte
   protected:
     void SetUp() override {
         startOn(GetParam().width, GetParam().height);
-        auto background = rt::make<rt::PictureView>();
-        background->load(rt::Package::path("storage/images/background.png"),
-                         rt::PictureScale::COVER, host().stage().stageWidth(),
-                         host().stage().stageHeight());
-        CORE::addObjectToLevel(background, CORE::LEVEL_1, "back");
+        test_support::addBackground(host().stage());
     }
     void expectGolden(const std::string& name) {
         EXPECT_MATCHES_GOLDEN(
