@@ -1,29 +1,83 @@
-# The game: one library of every source under the app's folders, and the executable.
-set(_app_dirs framework init view touchlist model services controllers events)
-set(_app_sources)
-foreach(_dir ${_app_dirs})
-  file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp)
-  list(APPEND _app_sources ${_found})
+# The game, one library per layer (cmake/GameLayers.cmake), and the executable. Each layer
+# links only the layers below it; the build fails on an include or a link that reaches up.
+include(${CMAKE_SOURCE_DIR}/cmake/GameLayers.cmake)
+
+# Every .cpp under the layer's folders.
+function(zq_layer_sources layer out)
+  set(_sources)
+  foreach(_dir ${ZQ_LAYER_${layer}_DIRS})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_dir})
+      file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/*.cpp)
+      list(APPEND _sources ${_found})
+    endif()
+  endforeach()
+  # A folder of a lower layer may sit inside this one's (init/resources inside init).
+  set(_own)
+  foreach(_source ${_sources})
+    file(RELATIVE_PATH _relative ${CMAKE_CURRENT_SOURCE_DIR} ${_source})
+    zq_layer_of(${_relative} _index)
+    list(GET ZQ_GAME_LAYERS ${_index} _layer)
+    if(_layer STREQUAL layer)
+      list(APPEND _own ${_source})
+    endif()
+  endforeach()
+  set(${out} ${_own} PARENT_SCOPE)
+endfunction()
+
+zq_check_layer_includes(${CMAKE_CURRENT_SOURCE_DIR})
+# Checked again at build time, so an include added after configuring fails the build too.
+file(GLOB_RECURSE _layered_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+list(FILTER _layered_files EXCLUDE REGEX "/src/runtime/")
+set(_layers_stamp ${CMAKE_CURRENT_BINARY_DIR}/game_layers.stamp)
+add_custom_command(
+  OUTPUT ${_layers_stamp}
+  COMMAND ${CMAKE_COMMAND} -DZQ_LAYER_ROOT=${CMAKE_CURRENT_SOURCE_DIR} -P
+          ${CMAKE_SOURCE_DIR}/cmake/GameLayers.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${_layers_stamp}
+  DEPENDS ${_layered_files} ${CMAKE_SOURCE_DIR}/cmake/GameLayers.cmake
+  COMMENT "Checking the game's layers")
+add_custom_target(game_layers DEPENDS ${_layers_stamp})
+
+zq_layer_sources(framework _framework_sources)
+zq_layer_sources(model _model_sources)
+zq_layer_sources(view _view_sources)
+zq_layer_sources(init _init_sources)
+
+add_library(zulmo_framework STATIC ${_framework_sources})
+target_include_directories(zulmo_framework PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(zulmo_framework PUBLIC runtime nlohmann_json::nlohmann_json
+                      pugixml::pugixml fmt::fmt)
+
+add_library(zulmo_model STATIC ${_model_sources})
+target_link_libraries(zulmo_model PUBLIC zulmo_framework)
+
+add_library(zulmo_view STATIC ${_view_sources})
+target_link_libraries(zulmo_view PUBLIC zulmo_model)
+
+add_library(zulmo_init STATIC ${_init_sources})
+target_link_libraries(zulmo_init PUBLIC zulmo_view)
+
+foreach(_layer zulmo_framework zulmo_model zulmo_view zulmo_init)
+  add_dependencies(${_layer} game_layers)
 endforeach()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zq_check_layer_links zulmo_framework
+               zulmo_model zulmo_view zulmo_init)
 
-if(_app_sources)
-  add_library(zulmo_app STATIC ${_app_sources})
-  target_include_directories(zulmo_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(zulmo_app PUBLIC runtime nlohmann_json::nlohmann_json pugixml::pugixml
-                        fmt::fmt)
-  # Deployment settings of the social network, kept out of the settings file.
-  set(ZQ_FB_APP_ID "" CACHE STRING "The social network's application id")
-  set(ZQ_FB_APP_URL "https://zulmo-quiz.example/" CACHE STRING "The site link attached to shares")
-  set(ZQ_FB_APP_LOGO "https://zulmo-quiz.example/logo.png" CACHE STRING
-      "The logo attached to shares")
-  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/controllers/FacebookController.cpp
-    PROPERTIES COMPILE_DEFINITIONS
-    "ZQ_FB_APP_ID=\"${ZQ_FB_APP_ID}\";ZQ_FB_APP_URL=\"${ZQ_FB_APP_URL}\";ZQ_FB_APP_LOGO=\"${ZQ_FB_APP_LOGO}\"")
+# The whole game, for the executable and the tests.
+add_library(zulmo_app INTERFACE)
+target_link_libraries(zulmo_app INTERFACE zulmo_init)
 
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
-    add_executable(zulmo-quiz main.cpp)
-    target_link_libraries(zulmo-quiz PRIVATE zulmo_app)
-    set_target_properties(zulmo-quiz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-    add_dependencies(zulmo-quiz package_art)
-  endif()
-endif()
+# Deployment settings of the social network, kept out of the settings file.
+set(ZQ_FB_APP_ID "" CACHE STRING "The social network's application id")
+set(ZQ_FB_APP_URL "https://zulmo-quiz.example/" CACHE STRING "The site link attached to shares")
+set(ZQ_FB_APP_LOGO "https://zulmo-quiz.example/logo.png" CACHE STRING
+    "The logo attached to shares")
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/controllers/FacebookController.cpp
+  PROPERTIES COMPILE_DEFINITIONS
+  "ZQ_FB_APP_ID=\"${ZQ_FB_APP_ID}\";ZQ_FB_APP_URL=\"${ZQ_FB_APP_URL}\";ZQ_FB_APP_LOGO=\"${ZQ_FB_APP_LOGO}\"")
+
+add_executable(zulmo-quiz main.cpp)
+target_link_libraries(zulmo-quiz PRIVATE zulmo_app)
+set_target_properties(zulmo-quiz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_dependencies(zulmo-quiz package_art)

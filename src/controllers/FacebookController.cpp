@@ -1,7 +1,7 @@
 #include "controllers/FacebookController.h"
 
+#include "controllers/ILoginSection.h"
 #include "controllers/UserController.h"
-#include "view/sections/login/LoginSection.h"
 
 // The build passes the deployment's values; the defaults name no application and point at a
 // reserved domain.
@@ -21,8 +21,8 @@ const std::string FacebookController::APP_LOGO = ZQ_FB_APP_LOGO;
 
 namespace {
 
-const std::string kInviteTitle = "Zulmo Quiz";
-const std::string kInviteMessage = "Hi! Come join me at Zulmo Quiz!";
+const std::string INVITE_TITLE = "Zulmo Quiz";
+const std::string INVITE_MESSAGE = "Hi! Come join me at Zulmo Quiz!";
 
 /// The raw answer as JSON; null when it failed or cannot be read.
 nlohmann::json parsed(const rt::SocialResponse& response) {
@@ -55,8 +55,8 @@ void FacebookController::login() {
     fb_.login(permissions_);
 }
 
-void FacebookController::registerEvents(LoginSection& loginSection) {
-    loginSection_ = rt::WeakRef<LoginSection>(&loginSection);
+void FacebookController::registerEvents(ILoginSection& loginSection) {
+    loginSection_ = rt::WeakRef<ILoginSection>(&loginSection);
     // A sign-out, a cancelled or a failed sign-in reaches no screen: a waiting screen ends its
     // wait by its own time-out.
     subscriptions_.push_back(fb_.signedIn.add([this] { onSignedIn(); }));
@@ -85,7 +85,7 @@ void FacebookController::share(const std::string& name, const std::string& capti
 }
 
 void FacebookController::request(int /*friendID*/, const std::string& /*message*/) {
-    fb_.showInviteDialog(kInviteTitle, kInviteMessage);
+    fb_.showInviteDialog(INVITE_TITLE, INVITE_MESSAGE);
 }
 
 void FacebookController::onProfile(const rt::SocialResponse& response) {

@@ -31,7 +31,7 @@ class FacebookController : public ISocialGame {
     /// When supported: initialises the SDK with APP_ID and starts its sign-in.
     void login() override;
     /// Keeps the screen and follows the SDK's sign-ins; only the sign-in screen on iOS calls it.
-    void registerEvents(LoginSection& loginSection) override;
+    void registerEvents(ILoginSection& loginSection) override;
 
     /// The own profile arrives on `loginResult` during a sign-in, else on `requestResult`.
     void getUser();
@@ -51,7 +51,7 @@ class FacebookController : public ISocialGame {
     void onFriends(const rt::SocialResponse& response);
 
     rt::ISocialSdk& fb_;
-    rt::WeakRef<LoginSection> loginSection_;
+    rt::WeakRef<ILoginSection> loginSection_;
     std::string permissions_ = "public_profile,email,user_friends";
     bool loggingIn_ = false;
     std::vector<sigc::connection> subscriptions_;

@@ -1,17 +1,17 @@
 #include "controllers/GooglePlay.h"
 
+#include "controllers/ILoginSection.h"
 #include "controllers/UserController.h"
 #include "framework/ILoading.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
-#include "view/sections/login/LoginSection.h"
 
 namespace {
 
 /// Text 27: "Accessing your Google Play account".
-constexpr int kAccessingText = 27;
+constexpr int ACCESSING_TEXT = 27;
 /// Text 3: "First, you must login at Google Play!".
-constexpr int kLoginFirstText = 3;
+constexpr int LOGIN_FIRST_TEXT = 3;
 
 }  // namespace
 
@@ -28,8 +28,8 @@ GooglePlay::~GooglePlay() {
     }
 }
 
-void GooglePlay::registerEvents(LoginSection& loginSection) {
-    loginSection_ = rt::WeakRef<LoginSection>(&loginSection);
+void GooglePlay::registerEvents(ILoginSection& loginSection) {
+    loginSection_ = rt::WeakRef<ILoginSection>(&loginSection);
     subscriptions_.push_back(games_.signedIn.add([this] { onSignedIn(); }));
     subscriptions_.push_back(
         games_.signInFailed.add([this](const std::string&) { onSignInFailed(); }));
@@ -42,7 +42,7 @@ void GooglePlay::login() {
     if (auto screen = loginSection_.lock()) {
         screen->setUserType(UserController::GOOGLE_PLAY);
     }
-    MainModel::loading().setText(MainModel::instance().getText(kAccessingText));
+    MainModel::loading().setText(MainModel::instance().getText(ACCESSING_TEXT));
 }
 
 void GooglePlay::onSignedIn() {
@@ -72,7 +72,7 @@ void GooglePlay::onSignedOut() {
 
 void GooglePlay::refuse() {
     MainModel::loading().hide();
-    MainModel::notify(MainModel::instance().getText(kLoginFirstText), 0);
+    MainModel::notify(MainModel::instance().getText(LOGIN_FIRST_TEXT), 0);
 }
 
 void GooglePlay::unlockAchievement(int n) {

@@ -18,7 +18,7 @@ class GooglePlay : public ISocialGame {
     GooglePlay();
     ~GooglePlay() override;
 
-    void registerEvents(LoginSection& loginSection) override;
+    void registerEvents(ILoginSection& loginSection) override;
     /// Starts the SDK's sign-in, stores the type "gp" and shows text 27 on the overlay.
     void login() override;
 
@@ -36,7 +36,7 @@ class GooglePlay : public ISocialGame {
 
     rt::IGamesSdk& games_;
     UserModel* user_;
-    rt::WeakRef<LoginSection> loginSection_;
+    rt::WeakRef<ILoginSection> loginSection_;
     std::vector<sigc::connection> subscriptions_;
 
     /// The SDK of the GooglePlay alive now, if any.

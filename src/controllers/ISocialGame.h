@@ -5,10 +5,10 @@
 
 #include "runtime/core/RefCounted.h"
 
-class LoginSection;
+class ILoginSection;
 
 class ISocialGame : public rt::RefCounted {
   public:
-    virtual void registerEvents(LoginSection& loginSection) = 0;
+    virtual void registerEvents(ILoginSection& loginSection) = 0;
     virtual void login() = 0;
 };

@@ -1,6 +1,7 @@
 #include "controllers/UserController.h"
 
 #include "controllers/FilesController.h"
+#include "controllers/ILoginSection.h"
 #include "events/ZulmoEvent.h"
 #include "framework/CentralEventSystem.h"
 #include "framework/Device.h"
@@ -12,7 +13,6 @@
 #include "runtime/core/Clock.h"
 #include "services/APICall.h"
 #include "services/Red5Conn.h"
-#include "view/sections/login/LoginSection.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void UserController::logout() {
     model_.userLogOut = true;
     model_.reset();
     // The stored type goes, so the next start signs in only when asked; the credentials stay.
-    LoginSection::saveItem("user-type", "");
+    ILoginSection::saveItem("user-type", "");
     if (MainModel::RED5) {
         MainModel::RED5->disconnect();
     }

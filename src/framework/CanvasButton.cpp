@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/ReplyValue.h"
+#include "framework/Truthy.h"
 
 CanvasButton::CanvasButton(int x, int y, rt::Ref<rt::BitmapData> upState,
                            rt::Ref<rt::BitmapData> downState, CanvasHandler handler,
@@ -42,7 +42,7 @@ bool CanvasButton::truthy(const EventData& data) {
         bool operator()(int v) const { return v != 0; }
         bool operator()(double v) const { return v != 0 && !std::isnan(v); }
         bool operator()(const std::string& v) const { return !v.empty(); }
-        bool operator()(const nlohmann::json& v) const { return ReplyValue::truthy(v); }
+        bool operator()(const nlohmann::json& v) const { return isTruthy(v); }
         bool operator()(const std::shared_ptr<RankedUserModel>& v) const { return v != nullptr; }
         bool operator()(const StatusId&) const { return true; }
         bool operator()(const std::shared_ptr<nlohmann::json>& v) const { return v != nullptr; }

@@ -16,7 +16,7 @@ class StyleSheet {
   public:
     using Declarations = std::map<std::string, std::string>;
     /// The game's sheet is a few kilobytes.
-    static constexpr std::size_t kMaxBytes = 256 * 1024;
+    static constexpr std::size_t MAX_BYTES = 256 * 1024;
 
     /// Reads the whole text in linear time; comments are skipped, malformed parts are ignored.
     void parseCSS(const std::string& text);

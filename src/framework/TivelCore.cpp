@@ -107,7 +107,7 @@ std::optional<std::string> TivelCore::getString(const std::string& key) const {
 
 void TivelCore::onSettingsComplete(rt::Event&) {
     styleLoader_ = rt::make<rt::BulkLoader>(STYLE_GROUP);
-    styleLoader_->add(STYLESHEET, STYLE_ID, StyleSheet::kMaxBytes);
+    styleLoader_->add(STYLESHEET, STYLE_ID, StyleSheet::MAX_BYTES);
     styleLoader_->addEventListener(rt::Event::COMPLETE, this, &TivelCore::onStyleSheetLoaded);
     styleLoader_->addEventListener(rt::BulkLoader::ERROR, this, &TivelCore::onStyleSheetFailed);
     styleLoader_->start();

@@ -19,14 +19,14 @@ TraceState& state() {
 }
 
 /// Lines kept while undecided; the start-up writes only a few.
-constexpr std::size_t kMaxEarlyLines = 64;
+constexpr std::size_t MAX_EARLY_LINES = 64;
 
 }  // namespace
 
 void trace(const std::string& line) {
     TraceState& s = state();
     if (!s.enabled) {
-        if (s.early.size() < kMaxEarlyLines) {
+        if (s.early.size() < MAX_EARLY_LINES) {
             s.early.push_back(line);
         }
     } else if (*s.enabled) {

@@ -24,7 +24,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 bool parseScale(const std::string& text, int& scale) {
     auto result = std::from_chars(text.data(), text.data() + text.size(), scale);
     return result.ec == std::errc() && result.ptr == text.data() + text.size() && scale >= 1 &&
-           scale <= CommandLine::kMaxTimeScale;
+           scale <= CommandLine::MAX_TIME_SCALE;
 }
 
 bool parseMillis(const std::string& text, long& ms) {

@@ -26,7 +26,7 @@ struct CommandLine {
     /// The clock, timers and tweens run this many times faster than the wall clock, to play
     /// against a development server started with the same --time-scale.
     int timeScale = 1;
-    static constexpr int kMaxTimeScale = 100;
+    static constexpr int MAX_TIME_SCALE = 100;
     /// The game's console trace lines are written.
     bool trace = false;
     /// Only the usage is asked for.

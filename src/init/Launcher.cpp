@@ -52,7 +52,7 @@ int Launcher::run(const CommandLine& line) {
         script = Script::load(line.scriptPath, error);
         if (!script) {
             std::cerr << error << std::endl;
-            return kBadScript;
+            return BAD_SCRIPT;
         }
     }
     if (line.assumeOnline) {

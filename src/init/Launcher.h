@@ -18,7 +18,7 @@ class Stage;
 class Launcher {
   public:
     /// The status of a run whose script cannot be read or has a malformed line.
-    static constexpr int kBadScript = 65;
+    static constexpr int BAD_SCRIPT = 65;
 
     /// Puts a new Index on the stage, which starts the start-up chain.
     static rt::Ref<Index> launch(rt::Stage& stage, LaunchParameters parameters);

@@ -116,7 +116,7 @@ bool ScriptRunner::execute(const ScriptCommand& command) {
             ScriptCommand aimed = command;
             if (aimed.byName && !aimAtButton(aimed)) {
                 return fail(command, "no button @" + command.text + " on the stage",
-                            kUnknownButton);
+                            UNKNOWN_BUTTON);
             }
             // Input runs handlers, whose errors are dropped as in any frame.
             UncaughtErrors::guard([&] { input(aimed); });
@@ -188,7 +188,7 @@ bool ScriptRunner::awaitButton(const ScriptCommand& command) {
            fail(command,
                 "await @" + command.text + ": no such button after " + std::to_string(command.ms) +
                     " ms",
-                kUnknownButton);
+                UNKNOWN_BUTTON);
 }
 
 bool ScriptRunner::aimAtButton(ScriptCommand& command) {

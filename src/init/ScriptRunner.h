@@ -31,7 +31,7 @@ class ScriptRunner {
     /// The status of a run whose command failed.
     static constexpr int kCommandFailed = 1;
     /// The status of a run that names a button the stage does not show, as of a bad line.
-    static constexpr int kUnknownButton = 65;
+    static constexpr int UNKNOWN_BUTTON = 65;
 
     ScriptRunner(ScriptTarget& target, Probe probe, std::ostream& out, std::ostream& errors);
 

@@ -8,7 +8,7 @@ WindowTarget::WindowTarget(rt::SdlHost& host, Pacer::WallClock wall, Pacer::Slee
 
 void WindowTarget::frame(rt::Millis) {
     // The window's clock is the wall clock, so a frame cannot be cut short to a given time.
-    rt::Millis due = lastFrame_ + kFrameMs;
+    rt::Millis due = lastFrame_ + FRAME_MS;
     if (rt::Millis wall = wall_(); wall < due) {
         sleep_(due - wall);
     }

@@ -17,7 +17,7 @@ class WindowTarget : public ScriptTarget {
     bool screenshot(const std::string& path) override;
 
   private:
-    static constexpr rt::Millis kFrameMs = 1000 / 60;
+    static constexpr rt::Millis FRAME_MS = 1000 / 60;
 
     rt::SdlHost& host_;
     Pacer::WallClock wall_;

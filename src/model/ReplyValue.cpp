@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/Truthy.h"
+
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
 std::string trimmed(const std::string& text) {
     const char* blanks = " \t\n\r\f\v";
@@ -28,7 +30,7 @@ double parseNumber(const std::string& raw) {
     double number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size()) {
-        return kNaN;
+        return NOT_A_NUMBER;
     }
     return number;
 }
@@ -36,23 +38,7 @@ double parseNumber(const std::string& raw) {
 }  // namespace
 
 bool ReplyValue::truthy(const json& value) {
-    switch (value.type()) {
-        case json::value_t::null:
-        case json::value_t::discarded:
-            return false;
-        case json::value_t::boolean:
-            return value.get<bool>();
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float: {
-            const double number = value.get<double>();
-            return number != 0 && !std::isnan(number);
-        }
-        case json::value_t::string:
-            return !value.get_ref<const std::string&>().empty();
-        default:
-            return true;  // objects, arrays and binary data, empty ones too
-    }
+    return isTruthy(value);
 }
 
 const ReplyValue::json* ReplyValue::member(const json& object, const std::string& key) {
@@ -81,7 +67,7 @@ double ReplyValue::toNumber(const json& value) {
         case json::value_t::string:
             return parseNumber(value.get_ref<const std::string&>());
         default:
-            return kNaN;
+            return NOT_A_NUMBER;
     }
 }
 

@@ -5,28 +5,28 @@
 
 #include "controllers/RoomController.h"
 #include "framework/CORE.h"
+#include "framework/GameValues.h"
 #include "framework/ILoading.h"
 #include "framework/TivelCore.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
 #include "runtime/core/Clock.h"
 #include "runtime/net/RtmpConnection.h"
-#include "view/game/Game.h"
 
 namespace {
 
 /// Text 6: "Server is down, please try again!".
-constexpr int kServerDownText = 6;
+constexpr int SERVER_DOWN_TEXT = 6;
 
 /// A whole number wrapped into 32 bits, as the platform's int conversion does.
 int wrapToInt32(double whole) {
-    constexpr double kRange = 4294967296.0;
-    double wrapped = std::fmod(whole, kRange);
+    constexpr double RANGE = 4294967296.0;
+    double wrapped = std::fmod(whole, RANGE);
     if (wrapped < 0) {
-        wrapped += kRange;
+        wrapped += RANGE;
     }
-    if (wrapped >= kRange / 2) {
-        wrapped -= kRange;
+    if (wrapped >= RANGE / 2) {
+        wrapped -= RANGE;
     }
     return static_cast<int>(wrapped);
 }
@@ -147,7 +147,7 @@ void Red5Conn::onConnectionLost(std::uint64_t attempt, const std::string& code) 
     if (userModel_ && userModel_->userLogingIn) {
         userModel_->userLogingIn = false;
         MainModel::loading().hide();
-        MainModel::notify(MainModel::instance().getText(kServerDownText), 2, 4);
+        MainModel::notify(MainModel::instance().getText(SERVER_DOWN_TEXT), 2, 4);
         return;
     }
     if (retry_ == 0) {
@@ -218,7 +218,7 @@ void Red5Conn::onPlayersUpdate(const rt::AmfArray& o) {
         return;
     }
     if (*players >= 0) {
-        Game::onlinePlayers = *players;
+        GameValues::onlinePlayers = *players;
     }
     onlinePlayersUpdatedSignal.dispatch(*players);
 }

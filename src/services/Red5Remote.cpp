@@ -1,7 +1,7 @@
 #include "services/Red5Remote.h"
 
+#include "framework/GameValues.h"
 #include "services/Red5Conn.h"
-#include "view/game/Game.h"
 
 Red5Remote::Red5Remote(const std::string& url, Red5Conn& link) : link_(link) {
     if (!url.empty()) {
@@ -24,7 +24,7 @@ void Red5Remote::onUsers(const rt::AmfValue& result) {
     if (!players) {
         return;
     }
-    Game::onlinePlayers = *players;
+    GameValues::onlinePlayers = *players;
     link_.onlinePlayersUpdatedSignal.dispatch(*players);
 }
 

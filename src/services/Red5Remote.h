@@ -17,8 +17,9 @@ class Red5Remote {
     /// announced through `link`'s signals.
     Red5Remote(const std::string& url, Red5Conn& link);
 
-    /// Asks for the number of players online: the result sets `Game::onlinePlayers` and raises
-    /// `onlinePlayersUpdatedSignal`, a fault raises `red5Error`. Dropped without a connection.
+    /// Asks for the number of players online: the result sets `GameValues::onlinePlayers` and
+    /// raises `onlinePlayersUpdatedSignal`, a fault raises `red5Error`. Dropped without a
+    /// connection.
     void getUsers();
 
     bool opened() const { return remoting_ != nullptr; }

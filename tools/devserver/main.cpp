@@ -48,7 +48,7 @@ struct Options {
     int timeScale = 1;
 };
 
-constexpr int kMaxTimeScale = 100;
+constexpr int MAX_TIME_SCALE = 100;
 
 constexpr const char* kUsage =
     "usage: zulmo-devserver [--http HOST:PORT] [--rtmp HOST:PORT] [--db FILE] [--questions FILE]\n"
@@ -115,7 +115,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (flag == "--bots" &&
                    (number = parseNumber(value, 0, devserver::Bots::kMaxBots))) {
             options.bots = *number;
-        } else if (flag == "--time-scale" && (number = parseNumber(value, 1, kMaxTimeScale))) {
+        } else if (flag == "--time-scale" && (number = parseNumber(value, 1, MAX_TIME_SCALE))) {
             options.timeScale = *number;
         } else {
             error = "cannot use " + flag + " " + value;

@@ -4,9 +4,9 @@
 #include <iostream>
 
 #include "framework/Device.h"
+#include "framework/GameValues.h"
 #include "runtime/core/Package.h"
 #include "runtime/render/Picture.h"
-#include "view/game/Game.h"
 
 static_assert(
     sheet::layoutIsSound(),
@@ -61,7 +61,7 @@ rt::BitmapData& R::spriteSheet() {
 }
 
 const rt::Rect& R::game(const rt::Rect& r) {
-    const int mode = Game::currGameType;
+    const int mode = GameValues::currGameType;
     if (mode != PLAY_PASS && mode != WARM_UP) {
         return r;
     }

@@ -27,7 +27,7 @@ class R {
     /// The sheet for Device::f, chosen and decoded at the first call and kept for the run. A
     /// sheet missing from the package reads as an empty image, so cuts come out transparent.
     static rt::BitmapData& spriteSheet();
-    /// The region to draw for `r` in the mode of Game::currGameType: the Blue colouring in
+    /// The region to draw for `r` in the mode of GameValues::currGameType: the Blue colouring in
     /// pass-the-device (1), the Purple one in the warm-up (3), else `r` itself.
     static const rt::Rect& game(const rt::Rect& r);
 

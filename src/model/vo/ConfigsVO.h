@@ -10,17 +10,17 @@ class ConfigsVO {
     /// Copies each known key from `obj` when truthy.
     explicit ConfigsVO(const nlohmann::json& obj);
 
-    static constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
+    static constexpr double UNSET = std::numeric_limits<double>::quiet_NaN();
 
-    double max_rooms = kUnset;
-    double room_opens_1 = kUnset;
-    double room_opens_2 = kUnset;
-    double round_top_bonnus = kUnset;
-    double round_middle_bonnus = kUnset;
-    double level_offset = kUnset;
+    double max_rooms = UNSET;
+    double room_opens_1 = UNSET;
+    double room_opens_2 = UNSET;
+    double round_top_bonnus = UNSET;
+    double round_middle_bonnus = UNSET;
+    double level_offset = UNSET;
     bool debug = false;
-    double round_winner_bonnus = kUnset;
-    double question_per_round = kUnset;
-    double room_loop = kUnset;
-    double round_top_separator = kUnset;
+    double round_winner_bonnus = UNSET;
+    double question_per_round = UNSET;
+    double room_loop = UNSET;
+    double round_top_separator = UNSET;
 };

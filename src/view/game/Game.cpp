@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr rt::Millis kSecond = 1000;
-const std::string kJoiningStatus = "Getting current round info";
+constexpr rt::Millis SECOND = 1000;
+const std::string JOINING_STATUS = "Getting current round info";
 
 UserModel& player() {
     return *MainModel::instance().userModel;
@@ -55,7 +55,7 @@ std::string wholeNumber(double value) {
 Game::Game(rt::Ref<CanvasControl> canvas) : GameModes(std::move(canvas)) {
     ILoading& loading = MainModel::loading();
     loading.show();
-    loading.setText(kJoiningStatus);
+    loading.setText(JOINING_STATUS);
     // The overlay outlives the game: its callbacks reach the game only while it plays.
     loading.setCallback(RETRY_TICK, [self = rt::WeakRef<Game>(this)] {
         if (auto game = self.lock(); game && !game->left_) {
@@ -137,7 +137,7 @@ void Game::timeToNextRoundArrive(int seconds, int, int round) {
         room().question = *joined;
         length = seconds % QUESTION_SECONDS;
         // Scheduled even at 0, so that the count-down below exists when it runs.
-        roundStartTimer_ = rt::Clock::main().callLater(length * kSecond, [this] {
+        roundStartTimer_ = rt::Clock::main().callLater(length * SECOND, [this] {
             room().question = joinedAt_;
             roundStart(std::nullopt);
         });
@@ -207,8 +207,8 @@ void Game::roundQuestion() {
     quizDificulty = rt::make<QuizDificulty>(*this, *canvas, CHOOSER_SECONDS);
     choosersMade_ = true;
     newQuestionTimer_.cancel();
-    newQuestionTimer_ = rt::Clock::main().callLater(QUESTION_SECONDS * kSecond,
-                                                    [this] { newQuestionTimerEvent(); });
+    newQuestionTimer_ =
+        rt::Clock::main().callLater(QUESTION_SECONDS * SECOND, [this] { newQuestionTimerEvent(); });
     if (room().question > 1) {
         MainModel::API->call(ZulmoEvent::ROUND_LEADER, "getRoundPoints",
                              {{"id_user", player().id}, {"id_round", room().round}});
@@ -234,7 +234,7 @@ void Game::questionDificultySet(int level, int extraTime) {
     MainModel::loading().hide();
     rankingStep_.cancel();
     rankingStep_ =
-        rt::Clock::main().callLater(RANKING_AFTER * kSecond, [this] { gotoRoundTempScores(); });
+        rt::Clock::main().callLater(RANKING_AFTER * SECOND, [this] { gotoRoundTempScores(); });
 }
 
 std::optional<QuestionVO> Game::getQuestion(int level) const {
@@ -287,7 +287,7 @@ void Game::gotoRoundTempScores() {
     listenToBar(quizTempWait->timeOutSignal());
     finalRoundTimer_.cancel();
     finalRoundTimer_ = rt::Clock::main().callLater(
-        (WAITING_SECONDS + extraTime_ + FINAL_TIMEOUT_AFTER_WAIT) * kSecond,
+        (WAITING_SECONDS + extraTime_ + FINAL_TIMEOUT_AFTER_WAIT) * SECOND,
         [this] { finalRoundTimeOut(); });
 }
 
@@ -374,7 +374,7 @@ void Game::questionTimeout(int) {
 
 void Game::finalRoundTimeOut() {
     MainModel::notify(MainModel::instance().getText(SERVER_ISSUES_TEXT), 0, 3);
-    warningExit_ = rt::Clock::main().callLater(WARNING_EXIT_SECONDS * kSecond, [this] {
+    warningExit_ = rt::Clock::main().callLater(WARNING_EXIT_SECONDS * SECOND, [this] {
         rt::Ref<Game> keep(this);
         goExitGame();
         MainModel::notify(MainModel::instance().getText(LEFT_ROUND_TEXT), 0, 3);

@@ -3,9 +3,10 @@
 // seconds apart, a ranking after each of the first four, the final list after the fifth),
 // joining a running round at its next question when more than 40 seconds remain.
 //
-// Its two process-wide values are read across the game long before any round runs: the mode
-// the player chose and the last known number of players online. Many parts include this header
-// for them alone, so it names the screens only by declaration.
+// Its two process-wide values (GameValues, which it inherits) are read across the game long
+// before any round runs: the mode the player chose and the last known number of players
+// online. Many parts include this header for them alone, so it names the screens only by
+// declaration.
 
 #include <sigc++/connection.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/GameValues.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/Signal.h"
 #include "view/game/GameModes.h"
@@ -27,13 +29,8 @@ namespace rt {
 class Event;
 }
 
-class Game : public GameModes, public IGame {
+class Game : public GameModes, public IGame, public GameValues {
   public:
-    /// The mode to play: 1 pass-the-device, 2 online round, 3 warm-up.
-    static inline int currGameType = 2;
-    /// The last player count the game server reported; never reset.
-    static inline int onlinePlayers = 0;
-
     static constexpr int ROOM = 1;
     static constexpr int LEVELS = 6;
     static constexpr int QUESTIONS = 5;

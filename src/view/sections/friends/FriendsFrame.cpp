@@ -24,7 +24,7 @@ constexpr int TITLE_TO_LIST = 5;
 constexpr int LIST_WIDTH = 300;
 constexpr int LIST_HEIGHT = 310;
 
-const std::string kPlayersText = "ONLINE PLAYERS ";
+const std::string PLAYERS_TEXT = "ONLINE PLAYERS ";
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void FriendsFrame::drawStrip(Section& screen, int y) {
     strip->setY(y * f);
     screen.addChild(strip);
     auto label = TextFieldMobile::setText(&screen, "scores-online-players",
-                                          kPlayersText + std::to_string(Game::onlinePlayers),
+                                          PLAYERS_TEXT + std::to_string(Game::onlinePlayers),
                                           std::trunc(CORE::stageWidthDef()), STRIP_HEIGHT);
     label->setY(y * f + (STRIP_HEIGHT * f - label->textHeight()) / 2 - rt::TextField::GUTTER);
 }

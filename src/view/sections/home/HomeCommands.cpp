@@ -27,7 +27,7 @@ struct Command {
 };
 
 // Columns and rows in design units from the grid's corner.
-constexpr Command kCommands[] = {
+constexpr Command COMMANDS[] = {
     {&R::HomeBtn01Up, &R::HomeBtn01Down, 0, 0, nullptr, false},
     {&R::HomeBtn02Up, &R::HomeBtn02Down, 99, 0, "profile", false},
     {&R::HomeBtn03Up, &R::HomeBtn03Down, 199, 0, "leagues", false},
@@ -54,7 +54,7 @@ void run(const Command& command) {
 }  // namespace
 
 HomeCommands::HomeCommands(CanvasControl& canvas, const PointM& pos) : pos_(pos.cp()) {
-    for (const Command& command : kCommands) {
+    for (const Command& command : COMMANDS) {
         canvas.createSheetButtonP(pos_.cp().add(command.x, command.y), *command.up, *command.down,
                                   [&command](const EventData&) { run(command); });
     }

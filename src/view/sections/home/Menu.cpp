@@ -17,7 +17,7 @@ struct ItemRow {
     double place;
 };
 
-constexpr ItemRow kItems[Menu::ITEMS] = {
+constexpr ItemRow ITEM_ROWS[Menu::ITEMS] = {
     {"playPassBG.png", 4, 0},
     {"PlayGameBG.png", 2, 0.5},
     {"warmUpBG.png", 4, 1},
@@ -38,7 +38,7 @@ Menu::Menu()
     addChild(surface);
     addChild(itemsContainer_);
     for (int i = 0; i < ITEMS; ++i) {
-        const ItemRow& row = kItems[i];
+        const ItemRow& row = ITEM_ROWS[i];
         items_[i] = rt::make<ItemMenu>(i + 1, row.picture, Device::f / row.scaleDivisor);
         items_[i]->setX(width * row.place);
         itemsContainer_->addChild(items_[i]);

@@ -13,12 +13,12 @@
 namespace {
 
 // Layout in design units, but for the plus's top, which is in device units.
-constexpr int kNameX = 5;
-constexpr int kNameY = 20;
-constexpr int kNameWidth = 400;
-constexpr int kNameHeight = 30;
-constexpr int kPlusFromRight = 42;
-constexpr int kPlusTop = 4;
+constexpr int NAME_X = 5;
+constexpr int NAME_Y = 20;
+constexpr int NAME_WIDTH = 400;
+constexpr int NAME_HEIGHT = 30;
+constexpr int PLUS_FROM_RIGHT = 42;
+constexpr int PLUS_TOP = 4;
 
 rt::Ref<rt::BitmapData> pixelsOf(const rt::Ref<rt::PictureView>& picture) {
     rt::BitmapData* pixels = picture ? picture->bitmapData() : nullptr;
@@ -66,12 +66,12 @@ void LeagueListItemRender::createChildren() {
     if (txtName_ || !record()) {
         return;
     }
-    txtName_ = TextFieldMobile::setText(this, "friendsListItem", "", kNameWidth, kNameHeight,
-                                        kNameX, kNameY);
+    txtName_ = TextFieldMobile::setText(this, "friendsListItem", "", NAME_WIDTH, NAME_HEIGHT,
+                                        NAME_X, NAME_Y);
     upState_ = picture(pixelsOf(FilesController::listImgUp));
     downState_ = picture(pixelsOf(FilesController::listImgDown));
     for (rt::Sprite* state : {upState_.get(), downState_.get()}) {
-        state->setPosition(_itemWidth - kPlusFromRight * Device::f, kPlusTop);
+        state->setPosition(_itemWidth - PLUS_FROM_RIGHT * Device::f, PLUS_TOP);
         addChild(rt::Ref<rt::Sprite>(state));
     }
     downState_->setVisible(false);

@@ -6,6 +6,7 @@
 #include "events/ZulmoEvent.h"
 #include "framework/Box.h"
 #include "framework/CORE.h"
+#include "framework/CanvasControl.h"
 #include "framework/Colors.h"
 #include "framework/Device.h"
 #include "framework/ILoading.h"
@@ -13,14 +14,23 @@
 #include "framework/TextFieldMobile.h"
 #include "model/MainModel.h"
 #include "model/ReplyValue.h"
+#include "view/components/TopBar.h"
 #include "view/game/Game.h"
 
 namespace {
 
-const std::string kPlayersText = "ONLINE PLAYERS ";
-const std::string kLoadingText = "Loading list data";
+const std::string PLAYERS_TEXT = "ONLINE PLAYERS ";
+const std::string LOADING_TEXT = "Loading list data";
 
 }  // namespace
+
+rt::Ref<CanvasControl> ListScreen::openCanvas(rt::DisplayObjectContainer& screen) {
+    auto canvas = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
+    screen.addChild(canvas);
+    canvas->lock();
+    TopBar(*canvas, "home", TopBar::NONE);
+    return canvas;
+}
 
 PointM ListScreen::listRect(int top) {
     const double width = CORE::stageWidthDef();
@@ -40,13 +50,13 @@ void ListScreen::drawOnlinePlayers(rt::DisplayObjectContainer& screen) {
     strip->setY(top);
     screen.addChild(strip);
     auto label = TextFieldMobile::setText(&screen, "scores-online-players",
-                                          kPlayersText + std::to_string(Game::onlinePlayers),
+                                          PLAYERS_TEXT + std::to_string(Game::onlinePlayers),
                                           std::trunc(CORE::stageWidthDef()), STRIP_HEIGHT);
     label->setY(top + (STRIP_HEIGHT * f - label->textHeight()) / 2 - rt::TextField::GUTTER);
 }
 
 void ListScreen::showWaiting() {
-    MainModel::loading().show(true).setText(kLoadingText);
+    MainModel::loading().show(true).setText(LOADING_TEXT);
 }
 
 void ListScreen::waitForList(std::function<void()> callback) {

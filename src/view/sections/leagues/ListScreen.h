@@ -7,10 +7,12 @@
 #include <string>
 
 #include "framework/PointM.h"
+#include "runtime/core/RefCounted.h"
 
 namespace rt {
 class DisplayObjectContainer;
 }
+class CanvasControl;
 class ZulmoEvent;
 
 class ListScreen {
@@ -27,6 +29,9 @@ class ListScreen {
     /// Text 34: "We couldn't process you request, please try again...".
     static constexpr int GIVE_UP_TEXT = 34;
 
+    /// A canvas the size of the stage added to `screen`, with the top bar whose back control
+    /// goes home; left locked for the rest of the screen's art.
+    static rt::Ref<CanvasControl> openCanvas(rt::DisplayObjectContainer& screen);
     /// The list's rectangle, centred across the screen with its top at `top` design units.
     static PointM listRect(int top);
     /// The place of the left one of the two buttons between the league screens.

@@ -18,25 +18,21 @@
 #include "services/APICall.h"
 #include "touchlist/RankListItemRender.h"
 #include "touchlist/ZulmoList.h"
-#include "view/components/TopBar.h"
 #include "view/sections/leagues/ListScreen.h"
 
 namespace {
 
 // Layout in design units.
-constexpr int kTitleTop = 53;
-constexpr int kListTop = 81;
+constexpr int TITLE_TOP = 53;
+constexpr int LIST_TOP = 81;
 
 }  // namespace
 
 void ListTableSection::onInit() {
     user_ = MainModel::instance().userModel;
-    rect_ = ListScreen::listRect(kListTop);
-    canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
-    addChild(canvas_);
-    canvas_->lock();
-    TopBar(*canvas_, "home", TopBar::NONE);
-    canvas_->drawSheetP(PointM(0, kTitleTop).centerX(R::labelMyLeague), R::labelMyLeague);
+    rect_ = ListScreen::listRect(LIST_TOP);
+    canvas_ = ListScreen::openCanvas(*this);
+    canvas_->drawSheetP(PointM(0, TITLE_TOP).centerX(R::labelMyLeague), R::labelMyLeague);
     drawButtons();
     canvas_->unlock();
     ListScreen::drawOnlinePlayers(*this);

@@ -15,15 +15,14 @@
 #include "model/UserModel.h"
 #include "services/APICall.h"
 #include "touchlist/ZulmoList.h"
-#include "view/components/TopBar.h"
 #include "view/sections/leagues/LeagueListItemRender.h"
 #include "view/sections/leagues/ListScreen.h"
 
 namespace {
 
 // Layout in design units.
-constexpr int kTitleTop = 63;
-constexpr int kListTop = 84;
+constexpr int TITLE_TOP = 63;
+constexpr int LIST_TOP = 84;
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -35,12 +34,9 @@ std::string lowerCase(std::string text) {
 
 void ListUsersSection::onInit() {
     user_ = MainModel::instance().userModel;
-    rect_ = ListScreen::listRect(kListTop);
-    canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
-    addChild(canvas_);
-    canvas_->lock();
-    TopBar(*canvas_, "home", TopBar::NONE);
-    canvas_->drawSheetP(PointM(0, kTitleTop).centerX(R::labelFriendsTitle), R::labelFriendsTitle);
+    rect_ = ListScreen::listRect(LIST_TOP);
+    canvas_ = ListScreen::openCanvas(*this);
+    canvas_->drawSheetP(PointM(0, TITLE_TOP).centerX(R::labelFriendsTitle), R::labelFriendsTitle);
     drawButtons();
     canvas_->unlock();
     ListScreen::drawOnlinePlayers(*this);

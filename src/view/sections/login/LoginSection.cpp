@@ -18,16 +18,13 @@
 #include "framework/SectionDirection.h"
 #include "framework/TextFieldMobile.h"
 #include "init/resources/R.h"
+#include "model/LoginReply.h"
 #include "model/MainModel.h"
-#include "model/ReplyValue.h"
 #include "model/SectionNavigator.h"
 #include "model/UserModel.h"
 #include "model/Utils.h"
-#include "model/vo/AvatarVO.h"
 #include "model/vo/ConfigsVO.h"
-#include "model/vo/LevelVO.h"
 #include "runtime/net/Reachability.h"
-#include "runtime/store/EncryptedStore.h"
 #include "services/APICall.h"
 #include "services/Red5Conn.h"
 #include "view/sections/quiz/QuizSection.h"
@@ -37,73 +34,35 @@ namespace {
 using json = nlohmann::json;
 
 // Stored items.
-const std::string kUserType = "user-type";
-const std::string kUsernameGuest = "username-guest";
-const std::string kPasswordGuest = "password-guest";
-const std::string kUsernameDevice = "username-device";
-const std::string kPasswordDevice = "password-device";
+const std::string USER_TYPE = "user-type";
+const std::string USERNAME_GUEST = "username-guest";
+const std::string PASSWORD_GUEST = "password-guest";
+const std::string USERNAME_DEVICE = "username-device";
+const std::string PASSWORD_DEVICE = "password-device";
 
 // Entries of the texts table.
-constexpr int kGameCenterFirstText = 2;
-constexpr int kGooglePlayFirstText = 3;
-constexpr int kServerDownText = 6;
-constexpr int kConnectionLostText = 7;
-constexpr int kDisconnectedText = 8;
-constexpr int kGuestText = 10;
-constexpr int kIncorrectText = 11;
-constexpr int kGuestAccessText = 29;
-constexpr int kFetchingText = 32;
-constexpr int kUnprocessedText = 34;
+constexpr int GAME_CENTER_FIRST_TEXT = 2;
+constexpr int GOOGLE_PLAY_FIRST_TEXT = 3;
+constexpr int SERVER_DOWN_TEXT = 6;
+constexpr int CONNECTION_LOST_TEXT = 7;
+constexpr int DISCONNECTED_TEXT = 8;
+constexpr int GUEST_TEXT = 10;
+constexpr int INCORRECT_TEXT = 11;
+constexpr int GUEST_ACCESS_TEXT = 29;
+constexpr int FETCHING_TEXT = 32;
+constexpr int UNPROCESSED_TEXT = 34;
 
-const std::string kOfflineText = "Please connect to internet to play!";
-const std::string kPlayersText = "ONLINE PLAYERS ";
+const std::string OFFLINE_TEXT = "Please connect to internet to play!";
+const std::string PLAYERS_TEXT = "ONLINE PLAYERS ";
 
 // Layout, in design units.
-constexpr int kLogoTop = 20;
-constexpr int kLogoToButtons = 65;
-constexpr int kButtonsBelow = 32;
-constexpr int kButtonGap = 10;
-constexpr int kBarHeight = 22;
+constexpr int LOGO_TOP = 20;
+constexpr int LOGO_TO_BUTTONS = 65;
+constexpr int BUTTONS_BELOW = 32;
+constexpr int BUTTON_GAP = 10;
+constexpr int BAR_HEIGHT = 22;
 
-constexpr int kLoginVersion = 10001;
-
-/// The member as text; "" when absent or null.
-std::string textOf(const json& object, const std::string& key) {
-    const json* value = ReplyValue::member(object, key);
-    return value && !value->is_null() ? ReplyValue::toText(*value) : "";
-}
-
-/// Element `index` of a list entry; null when the entry is no list or too short.
-json elementOf(const json& entry, std::size_t index) {
-    return entry.is_array() && index < entry.size() ? entry[index] : json();
-}
-
-std::vector<AvatarVO> avatarsOf(const json& values) {
-    std::vector<AvatarVO> avatars;
-    const json* list = ReplyValue::member(values, "avatars");
-    if (!list || !list->is_array()) {
-        return avatars;
-    }
-    for (const json& entry : *list) {
-        const int id = static_cast<int>(avatars.size()) + 1;
-        avatars.emplace_back(
-            json{{"id", id}, {"name", elementOf(entry, 0)}, {"image", elementOf(entry, 1)}});
-    }
-    return avatars;
-}
-
-std::vector<LevelVO> levelsOf(const json& values) {
-    std::vector<LevelVO> levels;
-    const json* list = ReplyValue::member(values, "levels");
-    if (!list || !list->is_array()) {
-        return levels;
-    }
-    for (const json& entry : *list) {
-        const int id = static_cast<int>(levels.size()) + 1;
-        levels.emplace_back(json{{"id", id}, {"points", ReplyValue::toInt(entry)}});
-    }
-    return levels;
-}
+constexpr int LOGIN_VERSION = 10001;
 
 std::string text(int id) {
     return MainModel::instance().getText(id);
@@ -119,30 +78,15 @@ LoginSection::~LoginSection() {
     }
 }
 
-void LoginSection::saveItem(const std::string& key, const std::string& value) {
-    const std::string stored = value + std::to_string(dataVersion);
-    rt::EncryptedStore::main().setItem(key,
-                                       std::vector<std::uint8_t>(stored.begin(), stored.end()));
-}
-
-std::string LoginSection::loadItem(const std::string& key) {
-    const auto stored = rt::EncryptedStore::main().getItem(key);
-    if (!stored || stored->empty()) {
-        return "";
-    }
-    // The final digit is the data version; it is dropped, not compared.
-    return std::string(stored->begin(), stored->end() - 1);
-}
-
 void LoginSection::setUserType(const std::string& type) {
-    saveItem(kUserType, type);
+    saveItem(USER_TYPE, type);
     user_->type = type;
 }
 
 void LoginSection::registOrLoginGameCenterUser(const std::string& id, const std::string& player,
                                                const std::string& email) {
-    saveItem(kUsernameDevice, player);
-    saveItem(kPasswordDevice, id);
+    saveItem(USERNAME_DEVICE, player);
+    saveItem(PASSWORD_DEVICE, id);
     doLogin(player, id, true, email);
 }
 
@@ -158,7 +102,7 @@ void LoginSection::onInit() {
     draw();
     MainModel::RED5->remote.getUsers();
     listen();
-    user_->type = loadItem(kUserType);
+    user_->type = loadItem(USER_TYPE);
     autoLogin();
 }
 
@@ -178,23 +122,23 @@ void LoginSection::chooseProvider() {
 
 void LoginSection::draw() {
     // Known before the overlay first shows, so its band sits at the buttons from the start.
-    buttonsPosition_ = kLogoTop + static_cast<int>(R::LogoIntro.height) + kLogoToButtons;
+    buttonsPosition_ = LOGO_TOP + static_cast<int>(R::LogoIntro.height) + LOGO_TO_BUTTONS;
     canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
     addChild(canvas_);
-    MainModel::loading().setText(text(kFetchingText));
+    MainModel::loading().setText(text(FETCHING_TEXT));
     showLoading();
 
     canvas_->lock();
-    PointM logo(0, kLogoTop);
+    PointM logo(0, LOGO_TOP);
     canvas_->drawSheetP(logo.centerX(R::LogoIntro), R::LogoIntro);
 
     const rt::Rect& providerUp = Device::ios() ? R::LoginGameCenter : R::LoginGooglePlayUp;
     const rt::Rect& providerDown = Device::ios() ? R::LoginGameCenterDown : R::LoginGooglePlayDown;
-    PointM guest(0, buttonsPosition_ + kButtonsBelow);
-    guest.centerXv(R::LoginPlayGuest.width + kButtonGap + providerUp.width);
+    PointM guest(0, buttonsPosition_ + BUTTONS_BELOW);
+    guest.centerXv(R::LoginPlayGuest.width + BUTTON_GAP + providerUp.width);
     canvas_->createSheetButtonP(guest, R::LoginPlayGuest, R::LoginPlayGuestDown,
                                 [this](const EventData&) { doLoginGuest(); });
-    PointM provider = guest.cp().add(R::LoginPlayGuest.width + kButtonGap);
+    PointM provider = guest.cp().add(R::LoginPlayGuest.width + BUTTON_GAP);
     canvas_->createSheetButtonP(provider, providerUp, providerDown,
                                 [this](const EventData&) { doLoginGameCenter(); });
 
@@ -208,13 +152,13 @@ void LoginSection::drawPlayersBar() {
     const double ratio = Device::ratio;
     const double bottom = CORE::stageHeightDevice();
     // The top edge on a whole pixel, so it is sharp.
-    const double top = std::floor((bottom - kBarHeight * Device::f) * ratio) / ratio;
+    const double top = std::floor((bottom - BAR_HEIGHT * Device::f) * ratio) / ratio;
     auto bar = rt::make<Box>(CORE::stageWidthDevice(), bottom - top, Colors::darkBlue);
     bar->setY(top);
     addChild(bar);
 
     onlineUsers_ = TextFieldMobile::setText(this, "scores-online-players", "ONLINE PLAYERS...",
-                                            std::trunc(CORE::stageWidthDef()), kBarHeight);
+                                            std::trunc(CORE::stageWidthDef()), BAR_HEIGHT);
     const double textTop = top + (bottom - top - onlineUsers_->textHeight()) / 2;
     onlineUsers_->setY(textTop - rt::TextField::GUTTER);
 }
@@ -245,7 +189,7 @@ void LoginSection::showLoading() {
 
 void LoginSection::autoLogin() {
     const std::string& type = user_->type;
-    if (!loadItem(kUsernameGuest).empty() && type == UserController::GUEST) {
+    if (!loadItem(USERNAME_GUEST).empty() && type == UserController::GUEST) {
         doLoginGuest();
     } else if (gameCenter_ &&
                (type == UserController::GOOGLE_PLAY || type == UserController::GAME_CENTER ||
@@ -260,7 +204,7 @@ bool LoginSection::hasInternetAccess() {
     if (rt::Reachability::main().isOnline()) {
         return true;
     }
-    MainModel::notify(kOfflineText, 0, 3);
+    MainModel::notify(OFFLINE_TEXT, 0, 3);
     MainModel::loading().hide();
     return false;
 }
@@ -270,14 +214,14 @@ void LoginSection::doLoginGuest() {
         return;
     }
     setUserType(UserController::GUEST);
-    MainModel::loading().setText(text(kGuestAccessText));
-    const std::string username = loadItem(kUsernameGuest);
+    MainModel::loading().setText(text(GUEST_ACCESS_TEXT));
+    const std::string username = loadItem(USERNAME_GUEST);
     if (!username.empty()) {
-        doLogin(username, loadItem(kPasswordGuest));
+        doLogin(username, loadItem(PASSWORD_GUEST));
         return;
     }
     const std::string password = Utils::generatePassword(8);
-    saveItem(kPasswordGuest, password);
+    saveItem(PASSWORD_GUEST, password);
     MainModel::API->call(ZulmoEvent::FORCE_REGIST, "newGuestUser", {{"password", password}});
     showLoading();
 }
@@ -289,7 +233,7 @@ void LoginSection::doLoginGameCenter() {
     if (!gameCenter_) {
         // No provider on this device: the player is told where to sign in first.
         MainModel::loading().hide();
-        MainModel::notify(text(Device::ios() ? kGameCenterFirstText : kGooglePlayFirstText), 0);
+        MainModel::notify(text(Device::ios() ? GAME_CENTER_FIRST_TEXT : GOOGLE_PLAY_FIRST_TEXT), 0);
         return;
     }
     gameCenter_->login();
@@ -310,46 +254,45 @@ void LoginSection::doLogin(const std::string& username, const std::string& passw
                           {"device", device ? 1 : 0},
                           {"ios", Device::ios() ? 1 : 0},
                           {"android", Device::android() ? 1 : 0},
-                          {"version", kLoginVersion}});
+                          {"version", LOGIN_VERSION}});
 }
 
 void LoginSection::loginResponseFacebook(const json& profile) {
     if (user_->userLoggedIn) {
         return;
     }
-    const std::string id = textOf(profile, "id");
-    const json* properties = ReplyValue::member(profile, "properties");
-    const std::string email = properties ? textOf(*properties, "email") : "";
-    if (email.empty() || id.empty()) {
+    const LoginReply::Profile player = LoginReply::profileOf(profile);
+    if (player.email.empty() || player.id.empty()) {
         MainModel::loading().hide();
-        MainModel::notify(text(kGameCenterFirstText), 0);
+        MainModel::notify(text(GAME_CENTER_FIRST_TEXT), 0);
         return;
     }
     setUserType(UserController::FACEBOOK);
-    registOrLoginGameCenterUser(id, textOf(profile, "name"), email);
+    registOrLoginGameCenterUser(player.id, player.name, player.email);
 }
 
 void LoginSection::onForceRegist(ZulmoEvent& event) {
-    const std::string username = textOf(event.values(), "username");
-    saveItem(kUsernameGuest, username);
+    const std::string username = LoginReply::textOf(event.values(), "username");
+    saveItem(USERNAME_GUEST, username);
     MainModel::loading().setText("Welcome " + username + "!", "");
-    doLogin(loadItem(kUsernameGuest), loadItem(kPasswordGuest));
+    doLogin(loadItem(USERNAME_GUEST), loadItem(PASSWORD_GUEST));
 }
 
 void LoginSection::onLogin(ZulmoEvent& event) {
     const json* reply = std::get_if<json>(&event.data);
-    const json* code = reply ? ReplyValue::member(*reply, "code") : nullptr;
-    if (!code || code->is_null()) {
-        loginUnanswered();
-        return;
-    }
-    const double number = ReplyValue::toNumber(*code);
-    if (number > 0) {
-        loginSucceeded(event.values());
-    } else if (number < 0) {
-        loginRefused(textOf(*reply, "msg"));
-    } else {
-        loginIncorrect();
+    switch (LoginReply::outcomeOf(reply)) {
+        case LoginReply::Outcome::Unanswered:
+            loginUnanswered();
+            break;
+        case LoginReply::Outcome::Succeeded:
+            loginSucceeded(event.values());
+            break;
+        case LoginReply::Outcome::Refused:
+            loginRefused(LoginReply::textOf(*reply, "msg"));
+            break;
+        case LoginReply::Outcome::Incorrect:
+            loginIncorrect();
+            break;
     }
 }
 
@@ -357,14 +300,14 @@ void LoginSection::loginSucceeded(const json& values) {
     MainModel::loading().setText("Loading user data");
     user_->userLogingIn = false;
     MainModel::configs = ConfigsVO(values);
-    MainModel::avatars = avatarsOf(values);
-    MainModel::levels = levelsOf(values);
+    MainModel::avatars = LoginReply::avatarsOf(values);
+    MainModel::levels = LoginReply::levelsOf(values);
     user_->update(values);
     userController_->loadUserComponents();
     if (user_->type == UserController::GUEST) {
-        saveItem(kUsernameGuest, textOf(values, "username"));
-        saveItem(kPasswordGuest, textOf(values, "password"));
-        MainModel::notify(text(kGuestText), 1);
+        saveItem(USERNAME_GUEST, LoginReply::textOf(values, "username"));
+        saveItem(PASSWORD_GUEST, LoginReply::textOf(values, "password"));
+        MainModel::notify(text(GUEST_TEXT), 1);
     }
 }
 
@@ -376,10 +319,10 @@ void LoginSection::loginRefused(const std::string& message) {
 
 void LoginSection::loginIncorrect() {
     MainModel::loading().hide();
-    MainModel::notify(text(kIncorrectText), 0);
+    MainModel::notify(text(INCORRECT_TEXT), 0);
     user_->reset();
     for (const std::string& key :
-         {kUsernameDevice, kPasswordDevice, kUsernameGuest, kPasswordGuest}) {
+         {USERNAME_DEVICE, PASSWORD_DEVICE, USERNAME_GUEST, PASSWORD_GUEST}) {
         saveItem(key, "");
     }
     setUserType("");
@@ -388,7 +331,7 @@ void LoginSection::loginIncorrect() {
 // An empty or unreadable reply says nothing about the credentials, so they all stay.
 void LoginSection::loginUnanswered() {
     MainModel::loading().hide();
-    MainModel::notify(text(kUnprocessedText), 0);
+    MainModel::notify(text(UNPROCESSED_TEXT), 0);
     user_->reset();
 }
 
@@ -437,23 +380,23 @@ void LoginSection::red5Disconnect(const std::string&) {
         userController_->logout();
     }
     if (!user_->userLogOut && !serverDown_) {
-        MainModel::notify(text(kDisconnectedText), 2, 4);
+        MainModel::notify(text(DISCONNECTED_TEXT), 2, 4);
     }
 }
 
 void LoginSection::red5UnableToReconnect(const std::string&) {
     MainModel::loading().hide();
-    MainModel::notify(text(kConnectionLostText), 0);
+    MainModel::notify(text(CONNECTION_LOST_TEXT), 0);
     userController_->logout();
     SectionNavigator::main().gotoSection("login", SectionDirection::RIGHT);
 }
 
 void LoginSection::red5ServerDown(const std::string&) {
-    MainModel::notify(text(kServerDownText), 0, 10);
+    MainModel::notify(text(SERVER_DOWN_TEXT), 0, 10);
     MainModel::loading().hide();
     serverDown_ = true;
 }
 
 void LoginSection::onlinePlayersUpdated(int players) {
-    onlineUsers_->setText(kPlayersText + std::to_string(players));
+    onlineUsers_->setText(PLAYERS_TEXT + std::to_string(players));
 }

@@ -2,7 +2,7 @@
 // The "login" screen: the first screen of every run and the one every sign-out returns to. It
 // signs the player in as a guest or through the platform's provider, opens the game-server
 // link once the player is loaded, and handles the link's status signals for the whole run.
-// Its two static operations are the only road to the device's encrypted store.
+// Its two static operations (ILoginSection) are the only road to the device's encrypted store.
 
 #include <sigc++/connection.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Section.h"
+#include "controllers/ILoginSection.h"
 #include "runtime/core/RefCounted.h"
 #include "runtime/display/TextField.h"
 
@@ -20,24 +20,14 @@ class UserController;
 class UserModel;
 class ZulmoEvent;
 
-class LoginSection : public Section {
+class LoginSection : public ILoginSection {
   public:
-    /// The digit appended to every stored value.
-    static constexpr unsigned dataVersion = 4;
-
     LoginSection();
     ~LoginSection() override;
 
-    /// Stores the value's UTF-8 text followed by the digit "4" under `key`.
-    static void saveItem(const std::string& key, const std::string& value);
-    /// The text stored under `key` without its final digit; "" when nothing is stored.
-    static std::string loadItem(const std::string& key);
-
-    /// Stores the sign-in type as "user-type", then sets it on the user model.
-    void setUserType(const std::string& type);
-    /// After a provider sign-in: stores the player's name and id, then signs in with them.
+    void setUserType(const std::string& type) override;
     void registOrLoginGameCenterUser(const std::string& id, const std::string& player,
-                                     const std::string& email = "");
+                                     const std::string& email = "") override;
     void goRegist();
 
     /// The y of the button row in design units; the overlay's band sits there on this screen.

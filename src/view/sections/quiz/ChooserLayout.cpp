@@ -30,6 +30,19 @@ void drawSeparator(CanvasControl& canvas, const PointM& row) {
     canvas.drawSheetP(row.cp().add(0, ROW_HEIGHT), R::barraSeparadoraTopPlayers);
 }
 
+int drawFigureRows(CanvasControl& canvas, rt::DisplayObjectContainer* parent, int top,
+                   const std::array<const rt::Rect*, 3>& labels,
+                   const std::array<rt::Ref<rt::TextField>*, 3>& fields, const std::string& text) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        PointM row = rowRect(top);
+        canvas.drawSheetP(row.cp().add(0, (ROW_HEIGHT - labels[i]->height) / 2), *labels[i]);
+        *fields[i] = rowNumber(parent, row, "dificulty-line-n", text);
+        drawSeparator(canvas, row);
+        top += ROW_STEP;
+    }
+    return top;
+}
+
 rt::Ref<rt::TextField> questionLine(rt::DisplayObjectContainer* parent, int top,
                                     const std::string& text) {
     return TextFieldMobile::setTextRect(

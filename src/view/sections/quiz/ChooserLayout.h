@@ -2,6 +2,7 @@
 // What the three difficulty choosers share above their level grid: the top bar whose back
 // control leaves the game, the rows of figures with their separators, and the question line.
 
+#include <array>
 #include <string>
 
 #include "framework/PointM.h"
@@ -32,6 +33,11 @@ rt::Ref<rt::TextField> rowNumber(rt::DisplayObjectContainer* parent, const Point
                                  const std::string& css, const std::string& text);
 /// The separator under a row.
 void drawSeparator(CanvasControl& canvas, const PointM& row);
+/// The labelled rows of figures from `top` (design units), each figure right-aligned in
+/// "dificulty-line-n", initially `text`, with the separator under it. Returns the top below.
+int drawFigureRows(CanvasControl& canvas, rt::DisplayObjectContainer* parent, int top,
+                   const std::array<const rt::Rect*, 3>& labels,
+                   const std::array<rt::Ref<rt::TextField>*, 3>& fields, const std::string& text);
 /// The question line, centred, at `top` (design units).
 rt::Ref<rt::TextField> questionLine(rt::DisplayObjectContainer* parent, int top,
                                     const std::string& text);

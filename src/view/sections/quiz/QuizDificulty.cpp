@@ -53,14 +53,7 @@ QuizDificulty::QuizDificulty(IGame& game, CanvasControl& canvas, int seconds)
     const std::array<const rt::Rect*, 3> labels{&R::labelRoundLeader, &R::labelPromotionZone,
                                                 &R::labelMyScore};
     const std::array<rt::Ref<rt::TextField>*, 3> fields{&leader_, &promotion_, &myScore_};
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        PointM row = chooser::rowRect(top);
-        canvas.drawSheetP(row.cp().add(0, (chooser::ROW_HEIGHT - labels[i]->height) / 2),
-                          *labels[i]);
-        *fields[i] = chooser::rowNumber(parent, row, "dificulty-line-n", "--");
-        chooser::drawSeparator(canvas, row);
-        top += chooser::ROW_STEP;
-    }
+    top = chooser::drawFigureRows(canvas, parent, top, labels, fields, "--");
     top += e;
     const int n = MainModel::ROOM ? MainModel::ROOM->question : 0;
     question_ = chooser::questionLine(parent, top, "QUESTION " + std::to_string(n) + "/5");

@@ -36,14 +36,7 @@ QuizDificultyWarmUp::QuizDificultyWarmUp(IGame& game, CanvasControl& canvas, int
     const std::array<const rt::Rect*, 3> labels{&R::labelTraining01, &R::labelTraining02,
                                                 &R::labelTraining03};
     const std::array<rt::Ref<rt::TextField>*, 3> fields{&lastAnswer_, &total_, &rightAnswers_};
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        PointM row = chooser::rowRect(top);
-        canvas.drawSheetP(row.cp().add(0, (chooser::ROW_HEIGHT - labels[i]->height) / 2),
-                          *labels[i]);
-        *fields[i] = chooser::rowNumber(parent, row, "dificulty-line-n", "0");
-        chooser::drawSeparator(canvas, row);
-        top += chooser::ROW_STEP;
-    }
+    top = chooser::drawFigureRows(canvas, parent, top, labels, fields, "0");
     top += e;
     question_ = chooser::questionLine(parent, top, "QUESTION " + std::to_string(question));
     top += chooser::LINE_HEIGHT + chooser::LINE_GAP;

@@ -20,7 +20,6 @@
 #include "services/APICall.h"
 #include "touchlist/RankListItemRender.h"
 #include "touchlist/ZulmoList.h"
-#include "view/components/TopBar.h"
 #include "view/sections/leagues/ListScreen.h"
 
 namespace {
@@ -33,7 +32,7 @@ struct Tab {
     const rt::Rect* down;
 };
 
-const std::array<Tab, TopPlayersSection::TABS> kTabs = {{
+const std::array<Tab, TopPlayersSection::TABS> TAB_TABLE = {{
     {"getRankTable", "TOP PLAYERS", "Top Players", &R::rank01out, &R::rank01in},
     {"getRankTableCups", "TOP CUP WINNERS", "Top Cup Winners", &R::rank02out, &R::rank02in},
     {"getRankTableMonth", "TOP PLAYERS MONTHLY", "Top Players Monthly", &R::rank03out,
@@ -43,32 +42,32 @@ const std::array<Tab, TopPlayersSection::TABS> kTabs = {{
     {"getRankTablePro", "PRO RANKING", "Pro Ranking", &R::rank05out, &R::rank05in},
 }};
 
-constexpr int kCupsTab = 2;
-constexpr int kProTab = 5;
+constexpr int CUPS_TAB = 2;
+constexpr int PRO_TAB = 5;
 
 // Layout in design units.
-constexpr int kTitleTop = 53;
-constexpr int kTitleWidth = 320;
-constexpr int kTitleHeight = 32;
-constexpr int kListTop = 89;
-constexpr int kTabWidth = 64;
-constexpr int kTabGroup = 12;
+constexpr int TITLE_TOP = 53;
+constexpr int TITLE_WIDTH = 320;
+constexpr int TITLE_HEIGHT = 32;
+constexpr int LIST_TOP = 89;
+constexpr int TAB_WIDTH = 64;
+constexpr int TAB_GROUP = 12;
 
 const Tab& tab(int l) {
     if (l < 1 || l > TopPlayersSection::TABS) {
         throw std::out_of_range("no ranking tab " + std::to_string(l));
     }
-    return kTabs[l - 1];
+    return TAB_TABLE[l - 1];
 }
 
 std::string shareText(int l, const RankedUserModel& row) {
     const std::string position = std::to_string(row.pos);
     const std::string start = "the position " + position + " in the " + tab(l).caption +
                               " score list, with " + ReplyValue::numberText(row.score);
-    if (l == kProTab) {
+    if (l == PRO_TAB) {
         return "I'm currently at " + start + "% PRO ranking on Zulmo Quiz!";
     }
-    if (l == kCupsTab) {
+    if (l == CUPS_TAB) {
         return "I've reached " + start + " cup" + (row.score == 1 ? "" : "s") + " on Zulmo Quiz!";
     }
     return "I've reached " + start + " points on Zulmo Quiz!";
@@ -89,28 +88,25 @@ std::string TopPlayersSection::captionOf(int l) {
 }
 
 void TopPlayersSection::onInit() {
-    rect_ = ListScreen::listRect(kListTop);
-    canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
-    addChild(canvas_);
-    canvas_->lock();
-    TopBar(*canvas_, "home", TopBar::NONE);
+    rect_ = ListScreen::listRect(LIST_TOP);
+    canvas_ = ListScreen::openCanvas(*this);
     drawTabs();
     canvas_->unlock();
-    const double titleX = std::trunc((CORE::stageWidthDef() - kTitleWidth) / 2);
-    title_ = TextFieldMobile::setText(this, "frame-title", titleOf(1), kTitleWidth, kTitleHeight,
-                                      titleX, kTitleTop);
+    const double titleX = std::trunc((CORE::stageWidthDef() - TITLE_WIDTH) / 2);
+    title_ = TextFieldMobile::setText(this, "frame-title", titleOf(1), TITLE_WIDTH, TITLE_HEIGHT,
+                                      titleX, TITLE_TOP);
     ListScreen::drawOnlinePlayers(*this);
     addEventListener(EVENT_TRANSITION_IN_COMPLETE, this, &TopPlayersSection::onArrived);
 }
 
 void TopPlayersSection::drawTabs() {
-    PointM place = PointM(0, 0, kTabWidth, ListScreen::BOTTOM_HEIGHT).alignBottom();
-    place.setX(std::trunc((CORE::stageWidthDef() - TABS * kTabWidth) / 2));
+    PointM place = PointM(0, 0, TAB_WIDTH, ListScreen::BOTTOM_HEIGHT).alignBottom();
+    place.setX(std::trunc((CORE::stageWidthDef() - TABS * TAB_WIDTH) / 2));
     for (int l = 1; l <= TABS; ++l) {
         canvas_->createSheetButtonP(
             place, *tab(l).up, *tab(l).down, [this, l](const EventData&) { changeList(l); }, {},
-            true, kTabGroup, l == 1);
-        place.add(kTabWidth);
+            true, TAB_GROUP, l == 1);
+        place.add(TAB_WIDTH);
     }
 }
 
@@ -189,7 +185,7 @@ void TopPlayersSection::showRows(const ZulmoEvent& reply) {
         records.emplace_back(std::make_shared<RankedUserModel>(
             ReplyValue::toInt(ListScreen::field(row, "id_user")), ranking,
             ReplyValue::toInt(ListScreen::field(row, "level")), ranking, ListScreen::name(row),
-            points, 0, 0, 0, 0, currList_ == kProTab ? points : 0));
+            points, 0, 0, 0, 0, currList_ == PRO_TAB ? points : 0));
     }
     if (list_) {
         removeChild(list_.get());

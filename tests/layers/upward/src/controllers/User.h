@@ -1,0 +1,4 @@
+#pragma once
+// Angle brackets count too.
+#include <init/Launcher.h>
+#include <string>

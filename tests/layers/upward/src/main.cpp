@@ -1,0 +1,1 @@
+#include "init/Index.h"

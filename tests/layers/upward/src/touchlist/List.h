@@ -1,0 +1,2 @@
+#pragma once
+#include "view/game/Game.h"
