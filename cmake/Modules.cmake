@@ -15,6 +15,18 @@ function(zq_module name dir)
   endif()
 endfunction()
 
+# zq_use_test_pch(TARGET): the flags a user of the tests' precompiled header shares with it
+# (-pthread, which most test targets get through their libraries, defines _REENTRANT), and
+# what ccache needs to cache such compilations (GCC reads the header through -fpch-preprocess).
+function(zq_use_test_pch name)
+  target_compile_options(${name} PRIVATE -pthread)
+  if(CCACHE_PROGRAM)
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CCACHE_PROGRAM}")
+    target_compile_options(${name} PRIVATE -fpch-preprocess)
+  endif()
+endfunction()
+
 # zq_test(NAME DIR [LIBS...]): one GoogleTest executable of every .cpp under DIR (recursive).
 function(zq_test name dir)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -24,6 +36,8 @@ function(zq_test name dir)
   target_compile_definitions(${name} PRIVATE
     ZQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZQ_PACKAGE_DIR="${ZQ_PACKAGE_DIR}"
     ZQ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_precompile_headers(${name} REUSE_FROM zq_test_pch)
+  zq_use_test_pch(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
     "ZQ_STORE_DIR=${CMAKE_BINARY_DIR}/test-store;SDL_VIDEODRIVER=dummy")
 endfunction()

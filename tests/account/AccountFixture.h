@@ -8,39 +8,27 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "controllers/UserController.h"
 #include "framework/CORE.h"
-#include "framework/CentralEventSystem.h"
 #include "framework/Device.h"
 #include "framework/INotification.h"
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
-#include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
-#include "model/Utils.h"
-#include "runtime/core/Clock.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
-#include "runtime/core/Tween.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
 #include "runtime/platform/SocialSdk.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeEncryptedStore.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeReachability.h"
-#include "support/FakeRtmpConnectionFactory.h"
+#include "support/FakeServices.h"
 #include "support/FakeSocialSdk.h"
-#include "support/PackageData.h"
+#include "support/ProcessReset.h"
+#include "support/ScreenStart.h"
 #include "view/components/Loading.h"
 #include "view/game/Game.h"
 #include "view/sections/friends/FacebookSection.h"
@@ -80,7 +68,7 @@ inline void PrintTo(const RecordingNotification::Notice& notice, std::ostream* o
          << " s after " << notice.delay << " s";
 }
 
-class AccountFixture : public testing::Test {
+class AccountFixture : public testing::Test, public test_support::FakeServices {
   protected:
     void SetUp() override { startOn(320, 480); }
 
@@ -92,22 +80,10 @@ class AccountFixture : public testing::Test {
     /// Starts afresh on a screen `width` by `height` pixels, the player signed in, on "home".
     void startOn(int width, int height) {
         resetAll();
-        host_ = std::make_unique<rt::HeadlessHost>(width, height);
-        rt::HostInfo::current() = {"Linux", width, height};
-        Device::detectDevice();
-        CORE::resetForTests(host_->stageRef());
-        rt::HttpClient::setMain(&http);
-        rt::Reachability::setMain(&network);
-        rt::EncryptedStore::setMain(&store);
+        host_ = test_support::openScreen(width, height);
         rt::SocialSdk::setMain(&sdk);
-        Red5Conn::setConnectionFactory(connections.factory());
-        pugi::xml_document none;
-        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
-                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
-                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
-        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        test_support::loadAppFonts();
-        test_support::loadAppTexts();
+        useFakeServices();
+        test_support::loadStartupData();
         MainModel::instance().init();
         overlay = rt::make<Loading>();
         CORE::addObjectToLevel(overlay, CORE::LEVEL_4, "loading");
@@ -166,37 +142,12 @@ class AccountFixture : public testing::Test {
         return *CORE::getSection<T>();
     }
 
-    rt::FakeHttpClient http;
-    rt::FakeReachability network{true};
-    rt::FakeEncryptedStore store;
     rt::FakeSocialSdk sdk;
-    rt::FakeRtmpConnectionFactory connections;
     rt::Ref<Loading> overlay;
     rt::Ref<RecordingNotification> notification;
 
   private:
-    static void resetAll() {
-        CORE::resetForTests();
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        TivelCore::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        Red5Conn::setConnectionFactory({});
-        rt::PictureView::setLoader({});
-        rt::SocialSdk::setMain(nullptr);
-        rt::EncryptedStore::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        rt::NativeApplication::instance().reset();
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
-        Game::currGameType = 2;
-        Game::onlinePlayers = 0;
-    }
+    static void resetAll() { test_support::resetProcessState(); }
 
     static void declareSections() {
         SectionManager::setFlow(SectionFlow::SWIPE);

@@ -6,27 +6,19 @@
 #include "account/AccountFixture.h"
 #include "controllers/FacebookController.h"
 #include "support/Golden.h"
+#include "support/Screen.h"
+#include "support/ScreenStart.h"
 
 namespace account_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.width << " x " << screen.height;
-}
+using test_support::Screen;
 
 class AccountGoldenTest : public AccountFixture, public testing::WithParamInterface<Screen> {
   protected:
     void SetUp() override {
         startOn(GetParam().width, GetParam().height);
-        auto background = rt::make<rt::PictureView>();
-        background->load(rt::Package::path("storage/images/background.png"),
-                         rt::PictureScale::COVER, stage().stageWidth(), stage().stageHeight());
-        CORE::addObjectToLevel(background, CORE::LEVEL_1, "back");
+        test_support::addBackground(stage());
         user().picBig = rt::make<rt::PictureView>();
         user().picBig->load(rt::Package::path("storage/images/Avatar03.png"), rt::PictureScale::FIT,
                             60 * Device::f, 60 * Device::f);

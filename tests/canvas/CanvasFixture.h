@@ -12,6 +12,7 @@
 #include "init/resources/R.h"
 #include "runtime/core/Package.h"
 #include "runtime/display/Stage.h"
+#include "support/ProcessReset.h"
 
 class CanvasFixture : public ::testing::Test {
   public:
@@ -22,17 +23,13 @@ class CanvasFixture : public ::testing::Test {
     static constexpr std::uint32_t CLEAR = 0x00000000;
 
     void SetUp() override { useFactor(1); }
-    void TearDown() override {
-        Device::resetForTests();
-        R::resetForTests();
-    }
+    void TearDown() override { test_support::resetProcessState(); }
 
     /// A stage `stageWidth` by `stageHeight` holding a new canvas `width` by `height` at (0, 0).
     void useFactor(int f, int width = 60, int height = 60, int stageWidth = 100,
                    int stageHeight = 100) {
+        test_support::resetProcessState();
         Device::f = f;
-        R::resetForTests();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
         stage = rt::make<rt::Stage>(stageWidth, stageHeight);
         canvas = rt::make<CanvasControl>(width, height);
         stage->addChild(canvas);

@@ -4,13 +4,14 @@
 
 #include "framework/CentralEventSystem.h"
 #include "framework/ItemEvent.h"
+#include "support/ProcessReset.h"
 
 namespace {
 
 class BusTest : public ::testing::Test {
   protected:
-    void SetUp() override { CentralEventSystem::resetForTests(); }
-    void TearDown() override { CentralEventSystem::resetForTests(); }
+    void SetUp() override { test_support::resetProcessState(); }
+    void TearDown() override { test_support::resetProcessState(); }
     CentralEventSystem& bus() { return CentralEventSystem::singleton(); }
 };
 

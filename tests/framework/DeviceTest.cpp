@@ -6,6 +6,7 @@
 #include "framework/CORE.h"
 #include "framework/Device.h"
 #include "runtime/host/HostInfo.h"
+#include "support/ProcessReset.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ struct Screen {
     double designHeight;
     std::vector<std::pair<int, int>> extras;  // parts, expected extra(parts)
 };
+
+void PrintTo(const Screen& c, std::ostream* out) {
+    *out << c.os << " " << c.width << " x " << c.height;
+}
 
 class DeviceTest : public FrameworkTest, public ::testing::WithParamInterface<Screen> {};
 
@@ -97,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "Linux", 480, 800, 2, 0.75, 1.5, 800.0 / 480 / 1.5, 320, 800 / 1.5, {}}));
 
 TEST(DeviceKind, LinuxMeansAndroidAndEverythingElseIos) {
-    FrameworkTest::resetAll();
+    test_support::resetProcessState();
     EXPECT_FALSE(Device::android());
     EXPECT_EQ(Device::f, 0);
     struct Case {
@@ -116,7 +121,7 @@ TEST(DeviceKind, LinuxMeansAndroidAndEverythingElseIos) {
         EXPECT_EQ(Device::IPAD(), c.ipad) << c.os;
         EXPECT_EQ(Device::IPHONE_PLUS(), c.iphonePlus) << c.os;
     }
-    FrameworkTest::resetAll();
+    test_support::resetProcessState();
 }
 
 }  // namespace

@@ -10,10 +10,6 @@
 #include "runtime/host/HeadlessHost.h"
 
 class FrameworkTest : public ::testing::Test {
-  public:
-    /// Every singleton, clock and tween back to the start; the package root on the build's.
-    static void resetAll();
-
   protected:
     /// Resets everything and makes a host with a stage of `width` by `height` pixels, the
     /// device measured as that screen of an Android ("Linux") system.

@@ -18,14 +18,7 @@ namespace {
 
 class GameTest : public GameFixture {
   protected:
-    void SetUp() override {
-        rt::SocialSdk::setMain(&social);
-        GameFixture::SetUp();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        rt::SocialSdk::setMain(nullptr);
-    }
+    void useMoreServices() override { rt::SocialSdk::setMain(&social); }
 
     /// The player presses `level` on the open chooser with `extra` seconds left, as the
     /// chooser would hand it over: its own timer is stopped first.
@@ -72,6 +65,10 @@ struct JoinCase {
     std::optional<int> question;
     int countDown;
 };
+
+void PrintTo(const JoinCase& c, std::ostream* out) {
+    *out << "joined " << c.seconds << " s in";
+}
 
 class JoinTest : public GameTest, public testing::WithParamInterface<JoinCase> {};
 

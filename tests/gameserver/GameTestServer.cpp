@@ -5,6 +5,7 @@
 
 #include "GameRules.h"
 #include "Schema.h"
+#include "support/Poll.h"
 
 namespace devserver::test {
 
@@ -33,17 +34,15 @@ std::int64_t GameTestServer::signedInUser() {
 
 bool GameTestServer::pollUntil(const std::function<bool()>& done, const std::function<void()>& also,
                                std::chrono::seconds bound) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        game.poll();
-        if (also) {
-            also();
-        }
-    }
-    return true;
+    return test_support::pollUntil(
+        done,
+        [&] {
+            game.poll();
+            if (also) {
+                also();
+            }
+        },
+        bound);
 }
 
 void GameTestServer::setTime(std::int64_t ms) {

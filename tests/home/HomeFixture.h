@@ -8,7 +8,6 @@
 
 #include <map>
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -20,26 +19,18 @@
 #include "framework/INotification.h"
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
-#include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
-#include "model/Utils.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
-#include "runtime/core/Tween.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
 #include "runtime/render/Fonts.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeEncryptedStore.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeReachability.h"
-#include "support/FakeRtmpConnectionFactory.h"
-#include "support/PackageData.h"
+#include "support/FakeServices.h"
+#include "support/ProcessReset.h"
+#include "support/ScreenStart.h"
 #include "view/game/Game.h"
 #include "view/sections/home/HomeSection.h"
 #include "view/sections/quiz/QuizSection.h"
@@ -67,7 +58,7 @@ class RecordingNotification : public rt::Sprite, public INotification {
     std::vector<Notice> notices;
 };
 
-class HomeFixture : public testing::Test {
+class HomeFixture : public testing::Test, public test_support::FakeServices {
   protected:
     void SetUp() override { startOn(320, 480); }
 
@@ -79,21 +70,10 @@ class HomeFixture : public testing::Test {
     /// Starts afresh on a screen `width` by `height` pixels, the player signed in.
     void startOn(int width, int height) {
         resetAll();
-        host_ = std::make_unique<rt::HeadlessHost>(width, height);
-        rt::HostInfo::current() = {"Linux", width, height};
-        Device::detectDevice();
-        CORE::resetForTests(host_->stageRef());
-        rt::HttpClient::setMain(&http);
-        rt::Reachability::setMain(&network);
-        rt::EncryptedStore::setMain(&store);
-        Red5Conn::setConnectionFactory(connections.factory());
-        pugi::xml_document none;
-        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
-                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
-                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
-        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        test_support::loadAppFonts();
-        test_support::loadAppTexts();
+        host_ = test_support::openScreen(width, height);
+        useFakeServices();
+        useMoreServices();
+        test_support::loadStartupData();
         MainModel::instance().init();
         notification = rt::make<RecordingNotification>();
         CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
@@ -114,6 +94,9 @@ class HomeFixture : public testing::Test {
     }
 
     void step(rt::Millis ms) { host_->step(ms); }
+
+    /// Where a derived fixture puts stand-ins in place of more services, before the model starts.
+    virtual void useMoreServices() {}
 
     /// Keeps the payload of every later bus event of `type`.
     std::vector<EventData>& record(const std::string& type) {
@@ -142,34 +125,10 @@ class HomeFixture : public testing::Test {
     /// The stage point of a point in home's device units.
     static rt::Point onStage(double x, double y) { return {x * Device::ratio, y * Device::ratio}; }
 
-    rt::FakeHttpClient http;
-    rt::FakeReachability network{true};
-    rt::FakeEncryptedStore store;
-    rt::FakeRtmpConnectionFactory connections;
     rt::Ref<RecordingNotification> notification;
 
   private:
-    static void resetAll() {
-        CORE::resetForTests();
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        TivelCore::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        Red5Conn::setConnectionFactory({});
-        rt::PictureView::setLoader({});
-        rt::EncryptedStore::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        rt::NativeApplication::instance().reset();
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
-        Game::currGameType = 2;
-        Game::onlinePlayers = 0;
-    }
+    static void resetAll() { test_support::resetProcessState(); }
 
     static void declareSections() {
         SectionManager::setFlow(SectionFlow::SWIPE);

@@ -5,27 +5,19 @@
 
 #include "home/HomeFixture.h"
 #include "support/Golden.h"
+#include "support/Screen.h"
+#include "support/ScreenStart.h"
 
 namespace home_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.width << " x " << screen.height;
-}
+using test_support::Screen;
 
 class HomeGoldenTest : public HomeFixture, public testing::WithParamInterface<Screen> {
   protected:
     void SetUp() override {
         startOn(GetParam().width, GetParam().height);
-        auto background = rt::make<rt::PictureView>();
-        background->load(rt::Package::path("storage/images/background.png"),
-                         rt::PictureScale::COVER, stage().stageWidth(), stage().stageHeight());
-        CORE::addObjectToLevel(background, CORE::LEVEL_1, "back");
+        test_support::addBackground(stage());
         for (int points : {0, 1000, 3000, 6000, 10000}) {
             MainModel::levels.emplace_back(nlohmann::json{{"id", 1}, {"points", points}});
         }

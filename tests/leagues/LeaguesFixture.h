@@ -8,38 +8,26 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include "controllers/FilesController.h"
 #include "framework/CORE.h"
-#include "framework/CentralEventSystem.h"
 #include "framework/Device.h"
 #include "framework/INotification.h"
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
 #include "framework/StageButtons.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
-#include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
-#include "model/Utils.h"
-#include "runtime/core/Clock.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
-#include "runtime/core/Tween.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeEncryptedStore.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeReachability.h"
-#include "support/FakeRtmpConnectionFactory.h"
+#include "support/FakeServices.h"
 #include "support/FakeSocialSdk.h"
-#include "support/PackageData.h"
+#include "support/ProcessReset.h"
+#include "support/ScreenStart.h"
 #include "touchlist/ZulmoList.h"
 #include "view/components/Loading.h"
 #include "view/game/Game.h"
@@ -70,7 +58,7 @@ class RecordingNotification : public rt::Sprite, public INotification {
     std::vector<Notice> notices;
 };
 
-class LeaguesFixture : public testing::Test {
+class LeaguesFixture : public testing::Test, public test_support::FakeServices {
   protected:
     static constexpr int PLAYER_ID = 77;
 
@@ -84,22 +72,10 @@ class LeaguesFixture : public testing::Test {
     /// Starts afresh on a screen `width` by `height` pixels, the player signed in on home.
     void startOn(int width, int height) {
         resetAll();
-        host_ = std::make_unique<rt::HeadlessHost>(width, height);
-        rt::HostInfo::current() = {"Linux", width, height};
-        Device::detectDevice();
-        CORE::resetForTests(host_->stageRef());
-        rt::HttpClient::setMain(&http);
-        rt::Reachability::setMain(&network);
-        rt::EncryptedStore::setMain(&store);
+        host_ = test_support::openScreen(width, height);
         rt::SocialSdk::setMain(&social);
-        Red5Conn::setConnectionFactory(connections.factory());
-        pugi::xml_document none;
-        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
-                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
-                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
-        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        test_support::loadAppFonts();
-        test_support::loadAppTexts();
+        useFakeServices();
+        test_support::loadStartupData();
         MainModel::instance().init();
         CORE::addObjectToLevel(rt::make<Loading>(), CORE::LEVEL_4, "loading");
         notification = rt::make<RecordingNotification>();
@@ -166,35 +142,11 @@ class LeaguesFixture : public testing::Test {
     ListTableSection& league() { return *CORE::getSection<ListTableSection>(); }
     ListUsersSection& users() { return *CORE::getSection<ListUsersSection>(); }
 
-    rt::FakeHttpClient http;
-    rt::FakeReachability network{true};
-    rt::FakeEncryptedStore store;
     rt::FakeSocialSdk social;
-    rt::FakeRtmpConnectionFactory connections;
     rt::Ref<RecordingNotification> notification;
 
   private:
-    static void resetAll() {
-        CORE::resetForTests();
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        TivelCore::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        Red5Conn::setConnectionFactory({});
-        rt::PictureView::setLoader({});
-        rt::SocialSdk::setMain(nullptr);
-        rt::EncryptedStore::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        rt::NativeApplication::instance().reset();
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
-        Game::onlinePlayers = 0;
-    }
+    static void resetAll() { test_support::resetProcessState(); }
 
     void signIn() {
         UserModel& player = user();

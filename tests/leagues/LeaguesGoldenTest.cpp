@@ -5,18 +5,13 @@
 
 #include "leagues/LeaguesFixture.h"
 #include "support/Golden.h"
+#include "support/Screen.h"
+#include "support/ScreenStart.h"
 
 namespace leagues_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.width << " x " << screen.height;
-}
+using test_support::Screen;
 
 const char* const kNames[] = {"Eusebio", "Rui Costa", "Figo",           "Deco",
                               "Simao",   "Ana Sousa", "Paulo Ferreira", "Pauleta",
@@ -26,10 +21,7 @@ class LeaguesGoldenTest : public LeaguesFixture, public testing::WithParamInterf
   protected:
     void SetUp() override {
         startOn(GetParam().width, GetParam().height);
-        auto background = rt::make<rt::PictureView>();
-        background->load(rt::Package::path("storage/images/background.png"),
-                         rt::PictureScale::COVER, stage().stageWidth(), stage().stageHeight());
-        CORE::addObjectToLevel(background, CORE::LEVEL_1, "back");
+        test_support::addBackground(stage());
     }
 
     std::string golden(const std::string& screen) const {

@@ -15,7 +15,9 @@
 #include "runtime/net/CurlHttpClient.h"
 #include "runtime/net/NetLoop.h"
 #include "runtime/store/EncryptedFileStore.h"
+#include "support/Poll.h"
 #include "support/RtmpTestPeer.h"
+#include "support/TempDir.h"
 
 namespace login_test {
 namespace {
@@ -32,18 +34,6 @@ struct Seen {
 
 class GuestOverTheWireTest : public LoginFixture {
   protected:
-    GuestOverTheWireTest() {
-        const char* base = std::getenv("ZQ_STORE_DIR");
-        const fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
-        fs::create_directories(root);
-        std::string pattern = (root / "login-wire-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        folder_ = fs::path(pattern) / "zulmo-quiz";
-    }
-    ~GuestOverTheWireTest() override { fs::remove_all(folder_.parent_path()); }
-
     void SetUp() override {
         server_.server.set_keep_alive_max_count(1);
         server_.server.Post("/api", [this](const httplib::Request& req, httplib::Response& res) {
@@ -73,15 +63,10 @@ class GuestOverTheWireTest : public LoginFixture {
 
     /// Polls the network until `done`, for at most ten seconds of real time.
     bool pollUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
+        return test_support::pollUntil(done, [] {
             rt::HttpClient::main().poll();
             rt::NetLoop::poll();
-        }
-        return true;
+        });
     }
     bool wentHome() {
         return pollUntil([this] { return !navigator.moves.empty(); });
@@ -122,7 +107,8 @@ class GuestOverTheWireTest : public LoginFixture {
         return {{"code", 0}};
     }
 
-    fs::path folder_;
+    test_support::TempDir dir_{"login-wire", test_support::storeRoot()};
+    fs::path folder_ = dir_ / "zulmo-quiz";
     rt::test::LoopbackServer server_;
     std::string apiUrl_;
     rt::CurlHttpClient curl_;

@@ -20,19 +20,15 @@
 #include "framework/CORE.h"
 #include "framework/CentralEventSystem.h"
 #include "framework/Device.h"
-#include "framework/ILoading.h"
 #include "framework/INotification.h"
 #include "framework/SectionFlow.h"
 #include "framework/StyleManager.h"
 #include "framework/TivelCore.h"
-#include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/SectionNavigator.h"
 #include "model/UserModel.h"
-#include "model/Utils.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/Package.h"
-#include "runtime/core/Tween.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/host/HostInfo.h"
@@ -41,10 +37,13 @@
 #include "support/FakeEncryptedStore.h"
 #include "support/FakeGamesSdk.h"
 #include "support/FakeHttpClient.h"
+#include "support/FakeLoading.h"
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
 #include "support/FakeSocialSdk.h"
 #include "support/PackageData.h"
+#include "support/ProcessReset.h"
+#include "support/StubNavigator.h"
 #include "view/components/Loading.h"
 #include "view/components/NotificationBar.h"
 #include "view/game/Game.h"
@@ -59,42 +58,8 @@ inline const std::string kRemoteUrl = "http://127.0.0.1:5080/zulmo/gateway";
 inline const std::string kAndroid = "Linux 6.1";
 inline const std::string kIos = "iPhone OS 17";
 
-/// The screen's own moves; the screen on show is whatever the test says.
-class StubNavigator : public SectionNavigator {
-  public:
-    std::string path = "login";
-    std::vector<std::pair<std::string, std::string>> moves;
-
-    std::string currentPath() const override { return path; }
-    void gotoSection(const std::string& to, const std::string& direction) override {
-        moves.emplace_back(to, direction);
-    }
-};
-
-/// The overlay's state as the screen leaves it.
-class FakeLoading : public rt::Sprite, public ILoading {
-  public:
-    bool shown = false;
-    int position = -1;
-    std::string text;
-    int hides = 0;
-
-    ILoading& show(bool, int at, bool) override {
-        shown = true;
-        position = at;
-        return *this;
-    }
-    void hide() override {
-        shown = false;
-        text.clear();
-        ++hides;
-    }
-    void setText(const std::string& info, const std::string& sufix) override {
-        text = info + sufix;
-    }
-    void setCallback(int, std::function<void()>) override {}
-    void setTopbar(bool) override {}
-};
+using test_support::FakeLoading;
+using test_support::StubNavigator;
 
 struct Note {
     std::string message;
@@ -133,6 +98,7 @@ class LoginFixture : public testing::Test {
     LoginFixture() {
         social.supported = false;
         games.supported = false;
+        test_support::resetProcessState();
         rt::EncryptedStore::setMain(&store);
         rt::SocialSdk::setMain(&social);
         rt::GamesSdk::setMain(&games);
@@ -144,14 +110,7 @@ class LoginFixture : public testing::Test {
 
     void TearDown() override {
         stop();
-        rt::EncryptedStore::setMain(nullptr);
-        rt::SocialSdk::setMain(nullptr);
-        rt::GamesSdk::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        SectionNavigator::setMain(nullptr);
-        Red5Conn::setConnectionFactory({});
-        Game::onlinePlayers = 0;
+        test_support::resetProcessState();
     }
 
     /// Starts a run and shows "login" (its build runs the automatic sign-in).
@@ -260,7 +219,7 @@ class LoginFixture : public testing::Test {
     rt::FakeReachability network{true};
     rt::FakeHttpClient http;
     rt::FakeRtmpConnectionFactory connections;
-    StubNavigator navigator;
+    StubNavigator navigator{"login"};
     rt::Ref<FakeLoading> loading;
     rt::Ref<FakeNotification> bar;
 
@@ -268,15 +227,8 @@ class LoginFixture : public testing::Test {
     void stop() {
         loading = nullptr;
         bar = nullptr;
-        CORE::resetForTests();
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
+        // The services a test put in place stay for its next run.
+        test_support::resetGameState();
         host_.reset();
     }
 

@@ -7,18 +7,12 @@
 #include "controllers/FilesController.h"
 #include "runtime/render/PictureView.h"
 #include "support/Golden.h"
+#include "support/Screen.h"
 
 namespace login_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.width << " x " << screen.height;
-}
+using test_support::Screen;
 
 class LoginGoldenTest : public LoginFixture, public testing::WithParamInterface<Screen> {
   protected:

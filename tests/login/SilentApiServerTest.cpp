@@ -12,6 +12,7 @@
 
 #include "LoginFixture.h"
 #include "runtime/net/CurlHttpClient.h"
+#include "support/Poll.h"
 #include "view/components/NotificationBar.h"
 
 namespace login_test {
@@ -80,12 +81,12 @@ TEST_F(SilentApiServerTest, TheWatchdogWarnsAndSignsOutWhileTheRequestStaysOpen)
     settle();
     pressGuest();
     // The request reaches the server in real time; the game's clock stands still meanwhile.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (server_.accepted() == 0 && std::chrono::steady_clock::now() < deadline) {
-        curl_.poll();
-        server_.acceptWaiting();
-        std::this_thread::yield();
-    }
+    test_support::pollUntil([this] { return server_.accepted() != 0; },
+                            [this] {
+                                curl_.poll();
+                                server_.acceptWaiting();
+                            },
+                            std::chrono::seconds(5));
     ASSERT_EQ(server_.accepted(), 1u);
     ASSERT_TRUE(overlayShows());
     const std::string warning = text(22);

@@ -7,6 +7,7 @@
 
 #include "runtime/store/EncryptedFileStore.h"
 #include "support/FakeEncryptedStore.h"
+#include "support/TempDir.h"
 #include "view/sections/login/LoginSection.h"
 
 namespace login_test {
@@ -46,12 +47,8 @@ TEST_F(StoredItemsTest, TheFinalDigitIsDroppedWhateverItIs) {
 // Through the real sealed store: another process start reads the items, and the file holds
 // none of them in clear.
 TEST(StoredItemsOnDiskTest, ItemsSurviveARestartSealed) {
-    const char* base = std::getenv("ZQ_STORE_DIR");
-    const fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
-    fs::create_directories(root);
-    std::string pattern = (root / "login-store-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = fs::path(pattern) / "zulmo-quiz";
+    test_support::TempDir dir{"login-store", test_support::storeRoot()};
+    const fs::path folder = dir / "zulmo-quiz";
     {
         rt::EncryptedFileStore disk(folder);
         rt::EncryptedStore::setMain(&disk);
@@ -72,7 +69,6 @@ TEST(StoredItemsOnDiskTest, ItemsSurviveARestartSealed) {
     EXPECT_EQ(sealed.find("zulmoGuest"), std::string::npos);
     EXPECT_EQ(sealed.find("pa44word"), std::string::npos);
     EXPECT_EQ(sealed.find("username-guest"), std::string::npos);
-    fs::remove_all(folder.parent_path());
 }
 
 }  // namespace

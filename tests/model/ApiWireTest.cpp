@@ -9,6 +9,7 @@
 #include "runtime/http/LoopbackServer.h"
 #include "runtime/net/CurlHttpClient.h"
 #include "services/APICall.h"
+#include "support/Poll.h"
 
 namespace model_test {
 namespace {
@@ -66,15 +67,12 @@ class ApiWire : public ModelFixture {
 
     /// Polls the client until `count` replies were raised, for at most ten seconds.
     bool pollForEvents(std::size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (bus.entries.size() < count && rt::HttpClient::main().pendingCount() > 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            rt::HttpClient::main().poll();
-            std::this_thread::yield();
-        }
-        return bus.entries.size() >= count;
+        bool ended = test_support::pollUntil(
+            [&] {
+                return bus.entries.size() >= count || rt::HttpClient::main().pendingCount() == 0;
+            },
+            [] { rt::HttpClient::main().poll(); });
+        return ended && bus.entries.size() >= count;
     }
 
     std::vector<Seen> seen() {
@@ -152,15 +150,8 @@ class ApiWireFailure : public ModelFixture {
     }
 
     bool pollUntilIdle() {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (curl.pendingCount() > 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            curl.poll();
-            std::this_thread::yield();
-        }
-        return true;
+        return test_support::pollUntil([this] { return curl.pendingCount() == 0; },
+                                       [this] { curl.poll(); });
     }
 
     rt::CurlHttpClient curl;

@@ -56,6 +56,10 @@ struct ProgressCase {
     double percent;
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << "score " << c.score;
+}
+
 class ToNextLevel : public ModelFixture, public ::testing::WithParamInterface<ProgressCase> {};
 
 TEST_P(ToNextLevel, MeasuresTheWayToTheNextThreshold) {
@@ -89,6 +93,10 @@ struct BackCase {
     bool defaultPrevented;
     std::vector<std::string> stackAfter;
 };
+
+void PrintTo(const BackCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BackKey : public ModelFixture, public ::testing::WithParamInterface<BackCase> {};
 

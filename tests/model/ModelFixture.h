@@ -14,44 +14,26 @@
 #include "framework/CORE.h"
 #include "framework/CentralEventSystem.h"
 #include "framework/Device.h"
-#include "framework/ILoading.h"
 #include "model/DeviceClock.h"
 #include "model/MainModel.h"
 #include "model/SectionNavigator.h"
 #include "model/UserModel.h"
 #include "model/Utils.h"
 #include "runtime/core/Clock.h"
-#include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "support/FakeHttpClient.h"
+#include "support/FakeLoading.h"
 #include "support/FakeReachability.h"
+#include "support/ProcessReset.h"
+#include "support/StubNavigator.h"
 
 namespace model_test {
 
 /// 2024-06-15 12:00:00 UTC.
 inline constexpr std::int64_t kStartMillis = 1718452800000;
 
-class StubNavigator : public SectionNavigator {
-  public:
-    std::string path;
-    std::vector<std::pair<std::string, std::string>> moves;
-
-    std::string currentPath() const override { return path; }
-    void gotoSection(const std::string& to, const std::string& direction) override {
-        moves.emplace_back(to, direction);
-    }
-};
-
-/// The overlay as the model sees it, counting hides.
-class FakeLoading : public rt::Sprite, public ILoading {
-  public:
-    int hides = 0;
-    ILoading& show(bool, int, bool) override { return *this; }
-    void hide() override { ++hides; }
-    void setText(const std::string&, const std::string&) override {}
-    void setCallback(int, std::function<void()>) override {}
-    void setTopbar(bool) override {}
-};
+using test_support::FakeLoading;
+using test_support::StubNavigator;
 
 /// Every bus event of the watched types, in arrival order.
 class BusLog {
@@ -90,12 +72,8 @@ class BusLog {
 class ModelFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        rt::Clock::main().reset();
-        CentralEventSystem::resetForTests();
+        test_support::resetProcessState();
         CORE::resetForTests(rt::make<rt::Stage>(320, 480));
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        Device::resetForTests();
         Device::f = 1;
         DeviceClock::setEpochAtStart(kStartMillis);
         rt::HttpClient::setMain(&http);
@@ -104,18 +82,7 @@ class ModelFixture : public ::testing::Test {
         MainModel::instance().init();
     }
 
-    void TearDown() override {
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        SectionNavigator::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        CORE::resetForTests();
-        CentralEventSystem::resetForTests();
-        Device::resetForTests();
-        DeviceClock::setEpochAtStart(0);
-        rt::Clock::main().reset();
-    }
+    void TearDown() override { test_support::resetProcessState(); }
 
     MainModel& model() { return MainModel::instance(); }
     UserModel& user() { return *MainModel::instance().userModel; }

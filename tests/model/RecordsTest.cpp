@@ -29,6 +29,10 @@ struct PscoreCase {
     const char* text;
 };
 
+void PrintTo(const PscoreCase& c, std::ostream* out) {
+    *out << "score " << c.score << ", ranking " << c.proRanking;
+}
+
 class Pscore : public ModelFixture, public ::testing::WithParamInterface<PscoreCase> {};
 
 TEST_P(Pscore, ShowsTheScoreOrTheFifthTablePercentage) {

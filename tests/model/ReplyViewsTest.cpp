@@ -14,6 +14,10 @@ struct ViewCase {
     bool success;
 };
 
+void PrintTo(const ViewCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ReplyViews : public ::testing::TestWithParam<ViewCase> {};
 
 TEST_P(ReplyViews, ReadThePayloadAsAReply) {

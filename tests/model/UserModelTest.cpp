@@ -25,6 +25,10 @@ struct UpdateCase {
     std::function<void(const UserModel&)> check;
 };
 
+void PrintTo(const UpdateCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class UserModelUpdate : public ModelFixture, public ::testing::WithParamInterface<UpdateCase> {};
 
 TEST_P(UserModelUpdate, AppliesTheCopyRule) {
@@ -124,6 +128,10 @@ struct LevelCase {
     int score;
     int level;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* out) {
+    *out << "score " << c.score;
+}
 
 class CalcLevel : public ModelFixture, public ::testing::WithParamInterface<LevelCase> {};
 

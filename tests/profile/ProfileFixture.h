@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <pugixml.hpp>
 #include <string>
 
 #include "controllers/UserController.h"
@@ -16,26 +15,17 @@
 #include "framework/Device.h"
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
-#include "init/resources/R.h"
 #include "model/DeviceClock.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
-#include "model/Utils.h"
 #include "runtime/core/Clock.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
-#include "runtime/core/Tween.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeEncryptedStore.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeReachability.h"
-#include "support/FakeRtmpConnectionFactory.h"
-#include "support/PackageData.h"
+#include "support/FakeServices.h"
+#include "support/ProcessReset.h"
+#include "support/ScreenStart.h"
 #include "view/game/Game.h"
 #include "view/sections/profile/ProfileSection.h"
 
@@ -52,7 +42,7 @@ class Elsewhere : public Section {
 /// 1 July 2026, 12:00 UTC.
 constexpr std::int64_t JULY_2026_MS = 1782907200000;
 
-class ProfileFixture : public testing::Test {
+class ProfileFixture : public testing::Test, public test_support::FakeServices {
   protected:
     void SetUp() override { startOn(320, 480); }
 
@@ -64,21 +54,9 @@ class ProfileFixture : public testing::Test {
     /// Starts afresh on a screen `width` by `height` pixels, the player signed in on "home".
     void startOn(int width, int height) {
         resetAll();
-        host_ = std::make_unique<rt::HeadlessHost>(width, height);
-        rt::HostInfo::current() = {"Linux", width, height};
-        Device::detectDevice();
-        CORE::resetForTests(host_->stageRef());
-        rt::HttpClient::setMain(&http);
-        rt::Reachability::setMain(&network);
-        rt::EncryptedStore::setMain(&store);
-        Red5Conn::setConnectionFactory(connections.factory());
-        pugi::xml_document none;
-        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
-                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
-                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
-        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        test_support::loadAppFonts();
-        test_support::loadAppTexts();
+        host_ = test_support::openScreen(width, height);
+        useFakeServices();
+        test_support::loadStartupData();
         MainModel::instance().init();
         SectionManager::setFlow(SectionFlow::SWIPE);
         CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "home");
@@ -132,33 +110,10 @@ class ProfileFixture : public testing::Test {
         player.scoreHistory = {1200, 2400, 1800, 3600, 5200, 4100, 3120, 0, 0, 0, 0, 0};
     }
 
-    rt::FakeHttpClient http;
-    rt::FakeReachability network{true};
-    rt::FakeEncryptedStore store;
-    rt::FakeRtmpConnectionFactory connections;
-
   private:
     static void resetAll() {
-        CORE::resetForTests();
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        TivelCore::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        Red5Conn::setConnectionFactory({});
-        rt::PictureView::setLoader({});
-        rt::EncryptedStore::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        rt::NativeApplication::instance().reset();
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
+        test_support::resetProcessState();
         DeviceClock::setEpochAtStart(JULY_2026_MS);
-        Game::currGameType = 2;
-        Game::onlinePlayers = 0;
     }
 
     void signIn() {

@@ -32,6 +32,10 @@ struct PressCase {
     int extraTime;
 };
 
+void PrintTo(const PressCase& c, std::ostream* out) {
+    *out << "level " << c.level << " at " << c.at << " ms";
+}
+
 class OnlinePressTest : public ChooserTest, public testing::WithParamInterface<PressCase> {};
 
 TEST_P(OnlinePressTest, APressHandsOverItsLevelAndTheWholeSecondsNotUsed) {
@@ -100,6 +104,10 @@ struct RoundPoints {
     std::uint32_t myColor;
 };
 
+void PrintTo(const RoundPoints& c, std::ostream* out) {
+    *out << c.values.dump();
+}
+
 class RoundPointsTest : public ChooserTest, public testing::WithParamInterface<RoundPoints> {};
 
 TEST_P(RoundPointsTest, TheLeaderNeverShowsLessThanTheOwnScoreAndTheOwnRowShowsPromotion) {
@@ -132,6 +140,10 @@ struct TrainingFigures {
     int answers;
     std::uint32_t color;
 };
+
+void PrintTo(const TrainingFigures& c, std::ostream* out) {
+    *out << c.right << " of " << c.answers << " right";
+}
 
 class WarmUpFiguresTest : public ChooserTest,
                           public testing::WithParamInterface<TrainingFigures> {};

@@ -26,27 +26,19 @@
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
 #include "framework/StageButtons.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
 #include "init/DataInitializer.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/UserModel.h"
-#include "model/Utils.h"
 #include "model/vo/QuestionVO.h"
 #include "runtime/core/Clock.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
-#include "runtime/core/Tween.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeEncryptedStore.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeReachability.h"
-#include "support/FakeRtmpConnectionFactory.h"
-#include "support/PackageData.h"
+#include "support/FakeServices.h"
+#include "support/ProcessReset.h"
+#include "support/ScreenStart.h"
 #include "view/game/Game.h"
 #include "view/game/GameModes.h"
 #include "view/game/IGame.h"
@@ -135,7 +127,7 @@ class RecordingNotification : public rt::Sprite, public INotification {
     std::vector<Notice> notices;
 };
 
-class QuizFixture : public testing::Test {
+class QuizFixture : public testing::Test, public test_support::FakeServices {
   protected:
     void SetUp() override { startOn(320, 480); }
 
@@ -150,21 +142,9 @@ class QuizFixture : public testing::Test {
     void startOn(int width, int height, int gameType = GameModes::PLAY_GAME) {
         game_ = nullptr;
         resetAll();
-        host_ = std::make_unique<rt::HeadlessHost>(width, height);
-        rt::HostInfo::current() = {"Linux", width, height};
-        Device::detectDevice();
-        CORE::resetForTests(host_->stageRef());
-        rt::HttpClient::setMain(&http);
-        rt::Reachability::setMain(&network);
-        rt::EncryptedStore::setMain(&store);
-        Red5Conn::setConnectionFactory(connections.factory());
-        pugi::xml_document none;
-        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
-                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
-                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
-        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        test_support::loadAppFonts();
-        test_support::loadAppTexts();
+        host_ = test_support::openScreen(width, height);
+        useFakeServices();
+        test_support::loadStartupData();
         pugi::xml_document achievements;
         achievements.load_file(rt::Package::path("storage/xml/achievments.xml").c_str());
         MainModel::instance().achivments =
@@ -245,35 +225,11 @@ class QuizFixture : public testing::Test {
     QuizSection& quiz() { return *dynamic_cast<QuizSection*>(CORE::getSection("quiz")); }
     UserModel& user() { return *MainModel::instance().userModel; }
 
-    rt::FakeHttpClient http;
-    rt::FakeReachability network{true};
-    rt::FakeEncryptedStore store;
-    rt::FakeRtmpConnectionFactory connections;
     rt::Ref<RecordingLoading> loading;
     rt::Ref<RecordingNotification> notification;
 
   private:
-    static void resetAll() {
-        CORE::resetForTests();
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        TivelCore::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        Red5Conn::setConnectionFactory({});
-        rt::PictureView::setLoader({});
-        rt::EncryptedStore::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        rt::NativeApplication::instance().reset();
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
-        Game::currGameType = 2;
-        Game::onlinePlayers = 0;
-    }
+    static void resetAll() { test_support::resetProcessState(); }
 
     void signIn() {
         UserModel& player = user();

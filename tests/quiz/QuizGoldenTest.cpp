@@ -6,6 +6,8 @@
 #include "controllers/RoomController.h"
 #include "quiz/QuizFixture.h"
 #include "support/Golden.h"
+#include "support/Screen.h"
+#include "support/ScreenStart.h"
 #include "view/sections/quiz/QuizCountDown.h"
 #include "view/sections/quiz/QuizDificulty.h"
 #include "view/sections/quiz/QuizDificultyPlayPass.h"
@@ -18,10 +20,7 @@
 namespace quiz_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
+using test_support::Screen;
 
 struct Case {
     std::string name;
@@ -56,10 +55,7 @@ class QuizGoldenTest : public QuizFixture, public testing::WithParamInterface<Ca
             type = GameModes::PLAY_PASS;
         }
         startOn(GetParam().screen.width, GetParam().screen.height, type);
-        auto background = rt::make<rt::PictureView>();
-        background->load(rt::Package::path("storage/images/background.png"),
-                         rt::PictureScale::COVER, stage().stageWidth(), stage().stageHeight());
-        CORE::addObjectToLevel(background, CORE::LEVEL_1, "back");
+        test_support::addBackground(stage());
         MainModel::ROOM->question = 3;
         Game::onlinePlayers = 128;
         // Two avatars: the waiting screen's pick, any but the first, is the second.

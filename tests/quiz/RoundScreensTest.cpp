@@ -115,6 +115,10 @@ struct BarCase {
     int id;
 };
 
+void PrintTo(const BarCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ResultBarTest : public RoundScreensTest, public testing::WithParamInterface<BarCase> {
   protected:
     /// The screen named by the case, made now with timeout 5 (10 for the final list).
@@ -197,6 +201,10 @@ struct AvatarCase {
     std::optional<int> index;
 };
 
+void PrintTo(const AvatarCase& c, std::ostream* out) {
+    *out << c.count << " avatars, random " << c.random;
+}
+
 class AvatarPickTest : public testing::TestWithParam<AvatarCase> {};
 
 TEST_P(AvatarPickTest, AnyAvatarButTheFirst) {
@@ -213,6 +221,10 @@ struct CupCase {
     int gamesWon;
     bool cup;
 };
+
+void PrintTo(const CupCase& c, std::ostream* out) {
+    *out << "position " << c.position << ", " << c.gamesWon << " games won";
+}
 
 class CupRuleTest : public testing::TestWithParam<CupCase> {};
 
@@ -253,6 +265,10 @@ struct AchievementCase {
     std::vector<std::string> incremented;
     std::vector<std::string> unlocked;
 };
+
+void PrintTo(const AchievementCase& c, std::ostream* out) {
+    *out << "position " << c.position << ", score " << c.score;
+}
 
 class RoundAchievementsTest : public RoundScreensTest,
                               public testing::WithParamInterface<AchievementCase> {};

@@ -11,9 +11,7 @@
 
 #include "controllers/RoomController.h"
 #include "framework/CORE.h"
-#include "framework/CentralEventSystem.h"
 #include "framework/Device.h"
-#include "framework/ILoading.h"
 #include "framework/INotification.h"
 #include "framework/TivelCore.h"
 #include "model/MainModel.h"
@@ -23,8 +21,10 @@
 #include "runtime/display/Stage.h"
 #include "services/Red5Conn.h"
 #include "support/FakeHttpClient.h"
+#include "support/FakeLoading.h"
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
+#include "support/ProcessReset.h"
 #include "view/game/Game.h"
 
 namespace red5_test {
@@ -34,19 +34,6 @@ inline const std::string kRemoteUrl = "http://127.0.0.1:5080/zulmo/gateway";
 inline const std::string kServerDownText = "Server is down, please try again!";
 
 /// What the link does to the overlay and the message bar, as lines of one shared log.
-class FakeLoading : public rt::Sprite, public ILoading {
-  public:
-    explicit FakeLoading(std::vector<std::string>& log) : log_(log) {}
-    ILoading& show(bool, int, bool) override { return *this; }
-    void hide() override { log_.push_back("hide"); }
-    void setText(const std::string&, const std::string&) override {}
-    void setCallback(int, std::function<void()>) override {}
-    void setTopbar(bool) override {}
-
-  private:
-    std::vector<std::string>& log_;
-};
-
 class FakeNotification : public rt::Sprite, public INotification {
   public:
     explicit FakeNotification(std::vector<std::string>& log) : log_(log) {}
@@ -62,11 +49,8 @@ class FakeNotification : public rt::Sprite, public INotification {
 class Red5Fixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        rt::Clock::main().reset();
-        CentralEventSystem::resetForTests();
+        test_support::resetProcessState();
         CORE::resetForTests(rt::make<rt::Stage>(320, 480));
-        MainModel::resetForTests();
-        Device::resetForTests();
         Device::f = 1;
         rt::HttpClient::setMain(&http);
         rt::Reachability::setMain(&network);
@@ -80,22 +64,15 @@ class Red5Fixture : public ::testing::Test {
             entry.value = i == 6 ? kServerDownText : "text " + std::to_string(i);
             MainModel::instance().texts.push_back(entry);
         }
-        CORE::addObjectToLevel(rt::make<FakeLoading>(log), CORE::LEVEL_4, "loading");
+        CORE::addObjectToLevel(rt::make<test_support::FakeLoading>(&log), CORE::LEVEL_4, "loading");
         CORE::addObjectToLevel(rt::make<FakeNotification>(log), CORE::LEVEL_4, "notification");
         user().id = 1234;
         user().userLogingIn = false;
     }
 
     void TearDown() override {
-        MainModel::resetForTests();
-        Red5Conn::setConnectionFactory({});
+        test_support::resetProcessState();
         Game::onlinePlayers = savedOnlinePlayers_;
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        CORE::resetForTests();
-        CentralEventSystem::resetForTests();
-        Device::resetForTests();
-        rt::Clock::main().reset();
     }
 
     static void applySettings(const std::string& red5Url, const std::string& remoteUrl) {

@@ -10,6 +10,7 @@
 
 #include "Red5Fixture.h"
 #include "runtime/net/NetLoop.h"
+#include "support/Poll.h"
 #include "support/RtmpTestPeer.h"
 
 namespace red5_test {
@@ -37,14 +38,8 @@ class Red5Loopback : public Red5Fixture {
 
     /// Polls until `done`, for at most a few seconds of real time (loopback needs far less).
     static bool pollUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            rt::NetLoop::poll();
-        }
-        return true;
+        return test_support::pollUntil(
+            done, [] { rt::NetLoop::poll(); }, std::chrono::seconds(5));
     }
     /// Keeps polling a while to show that nothing more arrives.
     static void pollAWhile() {

@@ -26,6 +26,10 @@ struct CourseCase {
     bool serverDown;
 };
 
+void PrintTo(const CourseCase& course, std::ostream* out) {
+    *out << course.name;
+}
+
 const std::vector<CourseCase> kCourses = {
     {"ThreeFailedReconnectsEndInUnableToConnect",
      false,

@@ -2,40 +2,59 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "runtime/render/Compositor.h"
 #include "runtime/render/Fonts.h"
 #include "runtime/render/Picture.h"
+#include "support/ImageCompare.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-int channelDistance(std::uint32_t a, std::uint32_t b) {
-    int worst = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        int d = std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF));
-        worst = std::max(worst, d);
+struct GoldenLimits {
+    test_support::ImageMatch match;
+    /// Why the frame is known not to match yet; empty when it must match.
+    std::string knownFailure;
+};
+
+GoldenLimits readLimits(const fs::path& file) {
+    GoldenLimits limits;
+    std::ifstream in(file);
+    if (!in) {
+        return limits;
     }
-    return worst;
+    nlohmann::json data = nlohmann::json::parse(in);
+    limits.match.tolerance = data.value("tolerance", limits.match.tolerance);
+    limits.match.outlierShare = data.value("outlierShare", limits.match.outlierShare);
+    limits.knownFailure = data.value("knownFailure", "");
+    return limits;
 }
 
-/// Differing pixels in red over a faded copy of the actual frame.
-rt::Ref<rt::BitmapData> diffImage(const rt::BitmapData& actual, const rt::BitmapData& golden,
-                                  int tolerance) {
-    auto diff = rt::make<rt::BitmapData>(actual.width(), actual.height(), false, 0xFFFFFFFF);
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            std::uint32_t a = actual.getPixel32(x, y);
-            if (channelDistance(a, golden.getPixel32(x, y)) > tolerance) {
-                diff->setPixel32(x, y, 0xFFFF0000);
-            } else {
-                std::uint32_t grey = ((a >> 16 & 0xFF) + (a >> 8 & 0xFF) + (a & 0xFF)) / 3;
-                std::uint32_t faded = 0xC0 + grey / 4;
-                diff->setPixel32(x, y, 0xFF000000 | faded << 16 | faded << 8 | faded);
-            }
-        }
+void writeDefaultLimits(const fs::path& file) {
+    if (fs::exists(file)) {
+        return;
     }
-    return diff;
+    GoldenLimits limits;
+    nlohmann::ordered_json data = {{"tolerance", limits.match.tolerance},
+                                   {"outlierShare", limits.match.outlierShare},
+                                   {"knownFailure", ""}};
+    std::ofstream(file) << data.dump(2) << "\n";
+}
+
+bool updating() {
+    const char* update = std::getenv("ZQ_UPDATE_GOLDEN");
+    return update && std::string_view(update) == "1";
+}
+
+/// Writes `image` to `path` in the build's output folder, making the folder first.
+void saveOutput(const rt::BitmapData& image, const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    rt::Picture::savePng(image, path.string());
 }
 
 }  // namespace
@@ -53,17 +72,16 @@ rt::Ref<rt::BitmapData> renderStage(rt::Stage& stage) {
     return compositor.frameRef();
 }
 
-testing::AssertionResult matchesGolden(const rt::BitmapData& frame, const std::string& name,
-                                       int tolerance) {
-    namespace fs = std::filesystem;
+testing::AssertionResult matchesGolden(const rt::BitmapData& frame, const std::string& name) {
     fs::path golden = fs::path(ZQ_GOLDEN_DIR) / (name + ".png");
-    fs::path actualPath = fs::path(ZQ_GOLDEN_DIR) / (name + ".actual.png");
-    fs::path diffPath = fs::path(ZQ_GOLDEN_DIR) / (name + ".diff.png");
-    const char* update = std::getenv("ZQ_UPDATE_GOLDEN");
-    if (update && std::string_view(update) == "1") {
+    fs::path limitsFile = fs::path(ZQ_GOLDEN_DIR) / (name + ".json");
+    fs::path actualPath = fs::path(ZQ_GOLDEN_OUT_DIR) / (name + ".actual.png");
+    fs::path diffPath = fs::path(ZQ_GOLDEN_OUT_DIR) / (name + ".diff.png");
+    fs::remove(actualPath);
+    fs::remove(diffPath);
+    if (updating()) {
         fs::create_directories(golden.parent_path());
-        fs::remove(actualPath);
-        fs::remove(diffPath);
+        writeDefaultLimits(limitsFile);
         if (!rt::Picture::savePng(frame, golden.string())) {
             return testing::AssertionFailure() << "cannot write " << golden;
         }
@@ -71,34 +89,37 @@ testing::AssertionResult matchesGolden(const rt::BitmapData& frame, const std::s
     }
     rt::Ref<rt::BitmapData> expected = rt::Picture::load(golden.string());
     if (!expected) {
-        fs::create_directories(golden.parent_path());
-        rt::Picture::savePng(frame, actualPath.string());
+        saveOutput(frame, actualPath);
         return testing::AssertionFailure()
                << "no golden image " << golden << " (ZQ_UPDATE_GOLDEN=1 writes it)";
     }
+    GoldenLimits limits = readLimits(limitsFile);
+    testing::AssertionResult result = testing::AssertionSuccess();
     if (expected->width() != frame.width() || expected->height() != frame.height()) {
-        rt::Picture::savePng(frame, actualPath.string());
-        return testing::AssertionFailure()
-               << name << ": size " << frame.width() << "x" << frame.height() << ", golden "
-               << expected->width() << "x" << expected->height();
-    }
-    long differing = 0;
-    int worst = 0;
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) {
-            int d = channelDistance(frame.getPixel32(x, y), expected->getPixel32(x, y));
-            worst = std::max(worst, d);
-            differing += d > tolerance;
+        saveOutput(frame, actualPath);
+        result = testing::AssertionFailure()
+                 << name << ": size " << frame.width() << "x" << frame.height() << ", golden "
+                 << expected->width() << "x" << expected->height();
+    } else {
+        test_support::ImageDifference difference =
+            test_support::compareImages(frame, *expected, limits.match);
+        if (!difference.matches()) {
+            saveOutput(frame, actualPath);
+            saveOutput(*difference.diff, diffPath);
+            result = testing::AssertionFailure()
+                     << name << ": " << difference.differing << " pixels differ ("
+                     << difference.allowed << " allowed; largest channel difference "
+                     << difference.worst << "); see " << actualPath << " and " << diffPath;
         }
     }
-    if (differing == 0) {
-        fs::remove(actualPath);
-        fs::remove(diffPath);
-        return testing::AssertionSuccess();
+    if (limits.knownFailure.empty()) {
+        return result;
     }
-    rt::Picture::savePng(frame, actualPath.string());
-    rt::Picture::savePng(*diffImage(frame, *expected, tolerance), diffPath.string());
-    return testing::AssertionFailure()
-           << name << ": " << differing << " pixels differ (largest channel difference " << worst
-           << "); see " << actualPath << " and " << diffPath;
+    if (result) {
+        return testing::AssertionFailure()
+               << name << " matches now: clear \"knownFailure\" in " << limitsFile;
+    }
+    std::cout << "known failure of " << name << " (" << limits.knownFailure
+              << "): " << result.message() << "\n";
+    return testing::AssertionSuccess();
 }

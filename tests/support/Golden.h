@@ -1,7 +1,9 @@
 #pragma once
-// Golden-image checks: a frame drawn headless is compared with tests/golden/<name>.png within a
-// small per-channel tolerance. On a mismatch <name>.actual.png and <name>.diff.png are written
-// beside the golden; ZQ_UPDATE_GOLDEN=1 rewrites the golden instead.
+// Golden-image checks: a frame drawn headless is compared with tests/golden/<name>.png. The
+// limits sit beside it in <name>.json: {"tolerance": channel difference, "outlierShare": share
+// of pixels allowed to differ more, "knownFailure": why a mismatch is expected, or ""}. On a
+// mismatch <name>.actual.png and <name>.diff.png go to <build>/golden-out; ZQ_UPDATE_GOLDEN=1
+// rewrites the golden instead (and writes default limits where none exist).
 
 #include <gtest/gtest.h>
 
@@ -16,10 +18,9 @@ void loadPackageFonts();
 /// The stage drawn by the compositor (packaged fonts loaded first), as a new image.
 rt::Ref<rt::BitmapData> renderStage(rt::Stage& stage);
 
-/// Whether `frame` matches the golden `name` ("area/name", no extension): same size and no
-/// channel of any pixel further than `tolerance` from the golden's.
-testing::AssertionResult matchesGolden(const rt::BitmapData& frame, const std::string& name,
-                                       int tolerance = 3);
+/// Whether `frame` matches the golden `name` ("area/name", no extension) within the limits of
+/// its data file.
+testing::AssertionResult matchesGolden(const rt::BitmapData& frame, const std::string& name);
 
 /// EXPECT_TRUE(matchesGolden(...)).
 #define EXPECT_MATCHES_GOLDEN(frame, name) EXPECT_TRUE(matchesGolden((frame), (name)))

@@ -1,9 +1,10 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes, unless it was kept for a look.
+// A fresh folder under the system's temporary folder (or one given), removed with everything in
+// it when the object goes, unless it was kept for a look.
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -11,11 +12,18 @@
 
 namespace test_support {
 
+/// Where the tests keep stores: $ZQ_STORE_DIR (the build's test-store), else the temporary folder.
+inline std::filesystem::path storeRoot() {
+    const char* base = std::getenv("ZQ_STORE_DIR");
+    return base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+}
+
 class TempDir {
   public:
-    explicit TempDir(const std::string& prefix = "zq-test") {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    explicit TempDir(const std::string& prefix = "zq-test",
+                     const std::filesystem::path& under = std::filesystem::temp_directory_path()) {
+        std::filesystem::create_directories(under);
+        std::string pattern = (under / (prefix + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) {
             throw std::runtime_error("cannot make a temporary folder " + pattern);
         }

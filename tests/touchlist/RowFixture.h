@@ -18,16 +18,15 @@
 #include "runtime/render/Fonts.h"
 #include "support/Golden.h"
 #include "support/PackageData.h"
+#include "support/ProcessReset.h"
 
 class RowFixture : public testing::Test {
   protected:
     void useScale(int f) { Device::f = f; }
 
     void SetUp() override {
-        rt::Clock::main().reset();
-        CentralEventSystem::resetForTests();
+        test_support::resetProcessState();
         useScale(1);
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
         test_support::loadAppFonts();
         ASSERT_TRUE(rt::Fonts::loaded()) << "no packaged fonts";
         auto sheet = rt::Package::readText("assets/StyleSheet.css");
@@ -35,13 +34,7 @@ class RowFixture : public testing::Test {
         StyleManager::init(*sheet);
     }
 
-    void TearDown() override {
-        rt::Clock::main().reset();
-        StyleManager::resetForTests();
-        CentralEventSystem::resetForTests();
-        MainModel::resetForTests();
-        Device::resetForTests();
-    }
+    void TearDown() override { test_support::resetProcessState(); }
 
     /// A ranking-table record.
     static std::shared_ptr<RankedUserModel> tableRecord(int id, int pos, int level,

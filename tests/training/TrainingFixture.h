@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -25,27 +24,17 @@
 #include "framework/INotification.h"
 #include "framework/SectionDirection.h"
 #include "framework/SectionFlow.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
-#include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/SectionNavigator.h"
 #include "model/UserModel.h"
-#include "model/Utils.h"
-#include "runtime/core/Clock.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
-#include "runtime/core/Tween.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
 #include "runtime/render/Fonts.h"
 #include "runtime/render/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeEncryptedStore.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeReachability.h"
-#include "support/FakeRtmpConnectionFactory.h"
-#include "support/PackageData.h"
+#include "support/FakeServices.h"
+#include "support/ProcessReset.h"
+#include "support/ScreenStart.h"
 #include "view/components/Loading.h"
 #include "view/components/TopBar.h"
 #include "view/game/Game.h"
@@ -69,7 +58,7 @@ class SilentNotification : public rt::Sprite, public INotification {
     std::vector<std::string> messages;
 };
 
-class TrainingFixture : public testing::Test {
+class TrainingFixture : public testing::Test, public test_support::FakeServices {
   protected:
     /// The signed-in player's id.
     static constexpr int PLAYER_ID = 1;
@@ -84,21 +73,9 @@ class TrainingFixture : public testing::Test {
     /// Starts afresh on a screen `width` by `height` pixels of system `os`, signed in.
     void startOn(int width, int height, const std::string& os = "Linux") {
         resetAll();
-        host_ = std::make_unique<rt::HeadlessHost>(width, height);
-        rt::HostInfo::current() = {os, width, height};
-        Device::detectDevice();
-        CORE::resetForTests(host_->stageRef());
-        rt::HttpClient::setMain(&http);
-        rt::Reachability::setMain(&network);
-        rt::EncryptedStore::setMain(&store);
-        Red5Conn::setConnectionFactory(connections.factory());
-        pugi::xml_document none;
-        TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
-                                                     {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
-                                                     {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
-        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        test_support::loadAppFonts();
-        test_support::loadAppTexts();
+        host_ = test_support::openScreen(width, height, os);
+        useFakeServices();
+        test_support::loadStartupData();
         MainModel::instance().init();
         notification = rt::make<SilentNotification>();
         CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
@@ -244,35 +221,11 @@ class TrainingFixture : public testing::Test {
         CentralEventSystem::singleton().dispatchEvent(event);
     }
 
-    rt::FakeHttpClient http;
-    rt::FakeReachability network{true};
-    rt::FakeEncryptedStore store;
-    rt::FakeRtmpConnectionFactory connections;
     rt::Ref<SilentNotification> notification;
     rt::Ref<Loading> loading;
 
   private:
-    static void resetAll() {
-        CORE::resetForTests();
-        MainModel::resetForTests();
-        Utils::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        TivelCore::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        Red5Conn::setConnectionFactory({});
-        rt::PictureView::setLoader({});
-        rt::EncryptedStore::setMain(nullptr);
-        rt::Reachability::setMain(nullptr);
-        rt::HttpClient::setMain(nullptr);
-        rt::NativeApplication::instance().reset();
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
-        Game::currGameType = 2;
-        Game::onlinePlayers = 0;
-    }
+    static void resetAll() { test_support::resetProcessState(); }
 
     std::unique_ptr<rt::HeadlessHost> host_;
     std::vector<std::unique_ptr<std::vector<EventData>>> recorded_;

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "support/Golden.h"
+#include "support/Screen.h"
+#include "support/ScreenStart.h"
 #include "training/TrainingFixture.h"
 #include "view/game/PlayAndPass.h"
 #include "view/game/QuizUsersNames.h"
@@ -13,24 +15,13 @@
 namespace training_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.width << " x " << screen.height;
-}
+using test_support::Screen;
 
 class TrainingGoldenTest : public TrainingFixture, public testing::WithParamInterface<Screen> {
   protected:
     void SetUp() override {
         startOn(GetParam().width, GetParam().height);
-        auto background = rt::make<rt::PictureView>();
-        background->load(rt::Package::path("storage/images/background.png"),
-                         rt::PictureScale::COVER, host().stage().stageWidth(),
-                         host().stage().stageHeight());
-        CORE::addObjectToLevel(background, CORE::LEVEL_1, "back");
+        test_support::addBackground(host().stage());
     }
     void expectGolden(const std::string& name) {
         EXPECT_MATCHES_GOLDEN(

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-
 #include "controllers/UserController.h"
 #include "framework/CORE.h"
 #include "framework/CentralEventSystem.h"
@@ -25,19 +24,11 @@
 #include "runtime/host/HostInfo.h"
 #include "runtime/render/Fonts.h"
 #include "support/PackageData.h"
+#include "support/ProcessReset.h"
+#include "support/StubNavigator.h"
 #include "view/game/Game.h"
 
 namespace widgets_test {
-
-class StubNavigator : public SectionNavigator {
-  public:
-    std::vector<std::pair<std::string, std::string>> moves;
-
-    std::string currentPath() const override { return moves.empty() ? "" : moves.back().first; }
-    void gotoSection(const std::string& to, const std::string& direction) override {
-        moves.emplace_back(to, direction);
-    }
-};
 
 class WidgetFixture : public testing::Test {
   protected:
@@ -47,30 +38,16 @@ class WidgetFixture : public testing::Test {
         if (stage) {
             stage->removeChildren();
         }
-        MainModel::resetForTests();
-        SectionNavigator::setMain(nullptr);
-        CORE::resetForTests();
-        CentralEventSystem::resetForTests();
-        StyleManager::resetForTests();
-        R::resetForTests();
-        Device::resetForTests();
-        Game::currGameType = 2;
-        rt::Tweener::main().reset();
-        rt::Clock::main().reset();
+        test_support::resetProcessState();
     }
 
     /// Starts afresh on a screen `width` by `height` pixels.
     void useScreen(int width, int height) {
-        rt::Clock::main().reset();
-        rt::Tweener::main().reset();
-        CentralEventSystem::resetForTests();
-        Device::resetForTests();
+        test_support::resetProcessState();
         rt::HostInfo::current() = {"Linux", width, height};
         Device::detectDevice();
         stage = rt::make<rt::Stage>(width, height);
         CORE::resetForTests(stage);
-        R::resetForTests();
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
         StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
         test_support::loadAppFonts();
         MainModel::resetForTests();
@@ -102,7 +79,7 @@ class WidgetFixture : public testing::Test {
     }
 
     rt::Ref<rt::Stage> stage;
-    StubNavigator navigator;
+    test_support::StubNavigator navigator{"", true};
 
   private:
 };

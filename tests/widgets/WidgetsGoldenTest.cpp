@@ -8,6 +8,7 @@
 #include "framework/TextFieldMobile.h"
 #include "model/UserModel.h"
 #include "support/Golden.h"
+#include "support/Screen.h"
 #include "view/components/AnimatedDonut.h"
 #include "view/components/BarScore.h"
 #include "view/components/BarTimer.h"
@@ -20,14 +21,7 @@
 namespace widgets_test {
 namespace {
 
-struct Screen {
-    int width;
-    int height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.width << " x " << screen.height;
-}
+using test_support::Screen;
 
 class WidgetsGoldenTest : public WidgetFixture, public testing::WithParamInterface<Screen> {
   protected:

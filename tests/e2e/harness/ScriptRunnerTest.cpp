@@ -9,6 +9,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
 #include "runtime/render/Picture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -130,13 +131,15 @@ TEST_F(ScriptRunnerTest, AFailingCommandStopsTheRunWithItsLine) {
     EXPECT_EQ(now(), 310);
 
     std::ostringstream().swap(errors_);
-    std::string folder = (std::filesystem::path(testing::TempDir()) / "no-such-folder").string();
+    test_support::TempDir temp{"harness-runner"};
+    std::string folder = (temp / "no-such-folder").string();
     EXPECT_EQ(run("shot " + folder + "/x.png"), ScriptRunner::kCommandFailed);
     EXPECT_EQ(errors_.str(), "script line 1: cannot write " + folder + "/x.png\n");
 }
 
 TEST_F(ScriptRunnerTest, ShotsSaveTheStageAsDrawn) {
-    std::string path = (std::filesystem::path(testing::TempDir()) / "harness-shot.png").string();
+    test_support::TempDir temp{"harness-shot"};
+    std::string path = (temp / "harness-shot.png").string();
     EXPECT_EQ(run("shot " + path), 0);
     rt::Ref<rt::BitmapData> shot = rt::Picture::load(path);
     ASSERT_TRUE(shot);

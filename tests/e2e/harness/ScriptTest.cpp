@@ -5,6 +5,7 @@
 
 #include "init/Script.h"
 #include "runtime/display/InputEvents.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ TEST(Script, RefusesAMalformedLineWithItsNumber) {
 }
 
 TEST(Script, LoadNamesTheFileInItsErrors) {
-    std::filesystem::path dir = testing::TempDir();
+    test_support::TempDir temp{"harness-script"};
+    const std::filesystem::path& dir = temp.path();
     std::string error;
     EXPECT_FALSE(Script::load((dir / "missing-script.txt").string(), error));
     EXPECT_EQ(error, "cannot read the script " + (dir / "missing-script.txt").string());

@@ -48,6 +48,10 @@ struct Program {
     const char* usage;
 };
 
+void PrintTo(const Program& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CommandLinesTest : public testing::TestWithParam<Program> {};
 
 TEST_P(CommandLinesTest, HelpPrintsTheUsageOnStandardOutput) {

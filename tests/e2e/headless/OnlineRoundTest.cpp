@@ -10,13 +10,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <string_view>
 #include <thread>
 
 #include "e2e/support/ApiClient.h"
 #include "e2e/support/E2eTest.h"
-#include "e2e/support/ImageCompare.h"
-#include "runtime/render/Picture.h"
 #include "support/Golden.h"
 
 namespace e2e {
@@ -135,24 +132,14 @@ class OnlineRoundTest : public E2eTest {
         return found;
     }
 
-    /// Screens with the round's own figures may differ in a few digits from run to run.
+    /// Screens with the round's own figures may differ in a few digits from run to run: their
+    /// goldens' data files allow for it.
     testing::AssertionResult looksLikeGolden(const std::string& shot, const std::string& name) {
         rt::Ref<rt::BitmapData> frame = loadShot(shot);
         if (!frame) {
             return testing::AssertionFailure() << "no " << shot;
         }
-        const char* update = std::getenv("ZQ_UPDATE_GOLDEN");
-        if (update && std::string_view(update) == "1") {
-            return matchesGolden(*frame, name);
-        }
-        rt::Ref<rt::BitmapData> golden =
-            rt::Picture::load(std::string(ZQ_GOLDEN_DIR_E2E) + "/" + name + ".png");
-        if (!golden) {
-            return testing::AssertionFailure() << "no golden " << name;
-        }
-        return imagesMatch(
-            *frame, *golden,
-            {.tolerance = 16, .allowedShare = 0.01, .diffPath = file(shot + ".diff.png").string()});
+        return matchesGolden(*frame, name);
     }
 
     std::chrono::steady_clock::time_point serverStarted_;

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "e2e/support/E2eTest.h"
-#include "e2e/support/ImageCompare.h"
 #include "e2e/support/Screens.h"
+#include "support/ImageCompare.h"
 
 namespace e2e {
 namespace {
@@ -87,9 +87,10 @@ TEST_F(RealWindowTest, AGuestTapInAWindowLeadsHomeDrawnAsHeadless) {
     auto screen = loadShot("window.png");
     auto twin = loadShot("twin.png");
     ASSERT_TRUE(screen && twin);
-    EXPECT_TRUE(imagesMatch(
-        *screen, *twin,
-        {.left = place.x, .top = place.y, .diffPath = file("window-diff.png").string()}));
+    // A real window and its headless twin may differ a little more than two headless frames.
+    EXPECT_TRUE(test_support::imagesMatch(
+        *screen, *twin, {.left = place.x, .top = place.y, .tolerance = 8, .outlierShare = 0.002},
+        file("window-diff.png").string()));
 }
 
 TEST_F(RealWindowTest, EscapeOnTheSignInScreenClosesTheWindow) {

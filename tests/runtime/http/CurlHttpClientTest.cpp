@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "LoopbackServer.h"
+#include "support/Poll.h"
 
 namespace rt {
 namespace {
@@ -37,15 +38,7 @@ class Gate {
 
 /// Polls `client` until `done` holds, for at most ten seconds of real time.
 bool pollUntil(IHttpClient& client, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        client.poll();
-        std::this_thread::yield();
-    }
-    return true;
+    return test_support::pollUntil(done, [&client] { client.poll(); });
 }
 
 struct Outcome {
@@ -278,17 +271,10 @@ TEST_F(CurlHttpClientTest, AThrowingHandlerDoesNotLoseTheOtherReplies) {
         base + "/slow", [](const HttpReply&) { throw std::runtime_error("broken handler"); },
         [](const HttpFailure&) {});
     client.get(base + "/slow", second.onReply(), second.onFailure());
-    const auto sent = std::chrono::steady_clock::now() + 300ms;
-    while (std::chrono::steady_clock::now() < sent) {
-        client.poll();
-        std::this_thread::yield();
-    }
+    test_support::pollFor(300ms, [this] { client.poll(); });
     gate.open();
     // Both replies arrive before the next poll reads them.
-    const auto answered = std::chrono::steady_clock::now() + 300ms;
-    while (std::chrono::steady_clock::now() < answered) {
-        std::this_thread::yield();
-    }
+    test_support::pollFor(300ms, [] {});
     testing::internal::CaptureStderr();
     EXPECT_TRUE(pollUntil([&] { return second.done(); }));
     testing::internal::GetCapturedStderr();
@@ -304,11 +290,7 @@ TEST_F(CurlHttpClientTest, ASilentServerIsGivenUpOnlyAtTheLastGuard) {
     CurlHttpClient patient(CurlHttpClient::Options{.clock = &clock});
     Outcome outcome;
     patient.get(base + "/slow", outcome.onReply(), outcome.onFailure());
-    const auto realDeadline = std::chrono::steady_clock::now() + 300ms;
-    while (std::chrono::steady_clock::now() < realDeadline) {
-        patient.poll();
-        std::this_thread::yield();
-    }
+    test_support::pollFor(300ms, [&patient] { patient.poll(); });
     clock.advanceTo(119999);
     patient.poll();
     EXPECT_FALSE(outcome.done()) << "no time-out of its own before the guard";

@@ -10,6 +10,7 @@
 
 #include "runtime/net/RtmpConnection.h"
 #include "runtime/net/TcpStream.h"
+#include "support/Poll.h"
 #include "support/RtmpTestPeer.h"
 
 namespace rt {
@@ -41,14 +42,8 @@ class RtmpLoopback : public ::testing::Test {
 
     /// Polls until `done`, for at most a few seconds of real time (loopback needs far less).
     bool pollUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            NetLoop::poll(context);
-        }
-        return true;
+        return test_support::pollUntil(
+            done, [this] { NetLoop::poll(context); }, std::chrono::seconds(5));
     }
     bool pollUntilStatuses(std::size_t count) {
         return pollUntil([&] { return statuses.size() >= count; });

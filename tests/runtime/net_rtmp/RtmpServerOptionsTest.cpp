@@ -14,6 +14,7 @@
 #include "runtime/net/RtmpConnection.h"
 #include "runtime/net/RtmpServer.h"
 #include "runtime/net/RtmpStatus.h"
+#include "support/Poll.h"
 
 namespace rt {
 namespace {
@@ -63,14 +64,8 @@ class RtmpServerOptions : public ::testing::Test {
 
     /// Polls until `done`, for at most a few seconds of real time (loopback needs far less).
     bool pollUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            NetLoop::poll(context);
-        }
-        return true;
+        return test_support::pollUntil(
+            done, [this] { NetLoop::poll(context); }, std::chrono::seconds(5));
     }
 
     asio::io_context context;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "support/TempDir.h"
+
 namespace rt {
 namespace {
 
@@ -28,17 +30,7 @@ void writeText(const fs::path& path, const std::string& text) {
 /// Each test gets a fresh folder of its own under $ZQ_STORE_DIR (tests run in parallel).
 class EncryptedFileStoreTest : public ::testing::Test {
   protected:
-    EncryptedFileStoreTest() {
-        const char* base = std::getenv("ZQ_STORE_DIR");
-        fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
-        fs::create_directories(root);
-        std::string pattern = (root / "store-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        folder = fs::path(pattern) / "zulmo-quiz";
-    }
-    ~EncryptedFileStoreTest() override { fs::remove_all(folder.parent_path()); }
+    test_support::TempDir dir_{"store-test", test_support::storeRoot()};
 
     std::vector<std::string> asideFiles() const {
         std::vector<std::string> names;
@@ -51,7 +43,7 @@ class EncryptedFileStoreTest : public ::testing::Test {
         return names;
     }
 
-    fs::path folder;
+    fs::path folder = dir_ / "zulmo-quiz";
 };
 
 TEST_F(EncryptedFileStoreTest, ItemsRoundTripAcrossRestarts) {
