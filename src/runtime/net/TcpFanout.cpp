@@ -1,5 +1,6 @@
 #include "runtime/net/TcpFanout.h"
 
+#include <signal.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -70,6 +71,10 @@ void TcpFanout::write(const std::shared_ptr<const std::vector<std::uint8_t>>& by
 }
 
 void TcpFanout::help(std::size_t part) {
+    // Signals are for the process's own threads to take, never a helper's.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
     std::uint64_t seen = 0;
     for (;;) {
         std::size_t parts = 0;
