@@ -51,6 +51,7 @@ GameServer::GameServer(asio::io_context& context, const Clock& clock, Database& 
                 {.maxConnections = options_.maxConnections,
                  .maxPerAddress = options_.maxPerAddress,
                  .maxUnconnected = options_.maxUnconnected,
+                 .pushThreads = options_.pushThreads,
                  .log = log_}),
       bots_(db, api.accounts(), api.rounds()),
       roundClock_(clock, {[this](const RoundEvent& event) { onRoundEvent(event); },
@@ -254,15 +255,8 @@ void GameServer::pushCounts() {
     lastCountPushMs_ = timers_.now();
     const Lobby::Counts now = lobby_.counts();
     const rt::AmfArray online{now.online};
-    if (now.online != pushedCounts_.online) {
-        for (const auto& connection : lobby_.everyone()) {
-            connection->call("nPlayersUpdate", {online});
-        }
-    } else {
-        for (const auto& connection : newcomers_) {
-            connection->call("nPlayersUpdate", {online});
-        }
-    }
+    listener_.push(now.online != pushedCounts_.online ? lobby_.everyone() : newcomers_,
+                   "nPlayersUpdate", {online});
     newcomers_.clear();
     if (now.inRoom != pushedCounts_.inRoom) {
         pushToRoom("nPlayersRoomUpdate", {now.inRoom});
@@ -271,9 +265,7 @@ void GameServer::pushCounts() {
 }
 
 void GameServer::pushToRoom(const std::string& name, const rt::AmfArray& values) {
-    for (const auto& connection : lobby_.room()) {
-        connection->call(name, {values});
-    }
+    listener_.push(lobby_.room(), name, {values});
 }
 
 void GameServer::guarded(const std::string& what, const std::function<void()>& step) {

@@ -41,6 +41,8 @@ struct GameServerOptions {
     /// Count pushes go out at most this often, carrying the latest counts, so that a crowd
     /// joining costs pushes linear in its size.
     std::int64_t countPushIntervalMs = 1000;
+    /// Threads besides the loop's that write a push to the players side by side.
+    std::size_t pushThreads = 3;
     /// How many times faster than real time the server's clock runs (see ScaledClock).
     int timeScale = 1;
 };

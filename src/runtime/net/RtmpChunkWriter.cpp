@@ -95,4 +95,23 @@ void RtmpChunkWriter::write(const RtmpMessage& message, std::vector<std::uint8_t
                        format == 0 ? 0 : delta, format != 0};
 }
 
+std::vector<std::uint8_t> RtmpChunkWriter::writeFull(const RtmpMessage& message,
+                                                     std::uint32_t chunkSize) {
+    // A writer that has seen nothing on the chunk stream writes a full header.
+    RtmpChunkWriter fresh;
+    fresh.setChunkSize(chunkSize);
+    std::vector<std::uint8_t> out;
+    fresh.write(message, out);
+    return out;
+}
+
+void RtmpChunkWriter::wroteFull(const RtmpMessage& message) {
+    last_[message.chunkStreamId] = Last{message.timestamp,
+                                        static_cast<std::uint32_t>(message.payload.size()),
+                                        message.type,
+                                        message.streamId,
+                                        0,
+                                        false};
+}
+
 }  // namespace rt

@@ -23,6 +23,13 @@ class RtmpChunkWriter {
     /// Appends the chunks of `message`; throws std::invalid_argument for an id out of range.
     void write(const RtmpMessage& message, std::vector<std::uint8_t>& out);
 
+    /// The chunks of `message` under a full header, which every peer reads alike whatever came
+    /// before on its chunk stream: bytes many links may share.
+    static std::vector<std::uint8_t> writeFull(const RtmpMessage& message, std::uint32_t chunkSize);
+    /// Records that `message` went out as writeFull() wrote it, so that the next header on its
+    /// chunk stream builds on it.
+    void wroteFull(const RtmpMessage& message);
+
   private:
     struct Last {
         std::uint32_t timestamp = 0;

@@ -10,7 +10,10 @@ RtmpServer::RtmpServer(asio::io_context& context, Clock& clock)
     : RtmpServer(context, clock, Options{}) {}
 
 RtmpServer::RtmpServer(asio::io_context& context, Clock& clock, Options options)
-    : context_(context), clock_(clock), options_(std::move(options)) {}
+    : context_(context),
+      clock_(clock),
+      options_(std::move(options)),
+      fanout_(options_.pushThreads) {}
 
 RtmpServer::~RtmpServer() {
     close();
@@ -174,6 +177,24 @@ std::vector<RtmpServerConnectionPtr> RtmpServer::connections() const {
         result.push_back(connection);
     }
     return result;
+}
+
+void RtmpServer::push(const std::vector<RtmpServerConnectionPtr>& to, const std::string& name,
+                      std::vector<AmfValue> arguments) {
+    const RtmpMessage message =
+        RtmpSession::commandMessage(RtmpCommand{name, 0, AmfNull{}, arguments});
+    const auto bytes =
+        std::make_shared<const std::vector<std::uint8_t>>(RtmpSession::sharedBytes(message));
+    std::vector<std::shared_ptr<TcpStream>> streams;
+    streams.reserve(to.size());
+    for (const RtmpServerConnectionPtr& connection : to) {
+        if (auto stream = connection->takeShared(message)) {
+            streams.push_back(std::move(stream));
+        } else {
+            connection->call(name, arguments);
+        }
+    }
+    fanout_.write(bytes, streams);
 }
 
 void RtmpServer::close() {

@@ -19,6 +19,7 @@
 
 #include "runtime/core/Clock.h"
 #include "runtime/net/RtmpServerConnection.h"
+#include "runtime/net/TcpFanout.h"
 
 namespace rt {
 
@@ -35,6 +36,8 @@ class RtmpServer {
         /// The kernel's send buffer per client: pushes are small, and a client that stops
         /// reading should not hold megabytes of them.
         int sendBufferBytes = 64 * 1024;
+        /// Threads besides the caller's that write a push to many clients side by side.
+        std::size_t pushThreads = 0;
         /// Told of refused clients, failing accepts and connections dropped for no connect.
         LogSink log;
     };
@@ -56,6 +59,10 @@ class RtmpServer {
     /// The open connections, oldest first.
     std::vector<RtmpServerConnectionPtr> connections() const;
 
+    /// The same server call to each of `to`, encoded once (see TcpFanout).
+    void push(const std::vector<RtmpServerConnectionPtr>& to, const std::string& name,
+              std::vector<AmfValue> arguments);
+
     /// Stops listening and closes every connection.
     void close();
 
@@ -73,6 +80,7 @@ class RtmpServer {
     Clock& clock_;
     Options options_;
     RtmpServerHandlers handlers_;
+    TcpFanout fanout_;
     std::unique_ptr<asio::ip::tcp::acceptor> acceptor_;
     std::map<std::uint64_t, RtmpServerConnectionPtr> connections_;
     std::map<std::uint64_t, asio::ip::address> addressOf_;

@@ -150,6 +150,14 @@ void RtmpServerConnection::sendPing(std::uint32_t timestamp) {
     }
 }
 
+std::shared_ptr<TcpStream> RtmpServerConnection::takeShared(const RtmpMessage& message) {
+    if (!isOpen()) {
+        return nullptr;
+    }
+    flush();
+    return session_.sentShared(message) ? stream_ : nullptr;
+}
+
 void RtmpServerConnection::close() {
     if (!stream_) {
         return;

@@ -62,6 +62,10 @@ class RtmpServerConnection : public std::enable_shared_from_this<RtmpServerConne
     /// A server call; a transaction id other than 0 asks the client for an answer.
     void call(const std::string& name, std::vector<AmfValue> arguments, double transactionId = 0);
     void sendPing(std::uint32_t timestamp);
+    /// Readies a push that goes out as RtmpSession::sharedBytes(message), written to the
+    /// returned stream behind this connection's own queued bytes; null when the push must go
+    /// by call() instead (closed, or the handshake not done).
+    std::shared_ptr<TcpStream> takeShared(const RtmpMessage& message);
     /// Closes once the queued bytes are sent; `ended` is not raised.
     void close();
 

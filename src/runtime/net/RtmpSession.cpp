@@ -145,10 +145,26 @@ void RtmpSession::acknowledge() {
 }
 
 void RtmpSession::send(const RtmpCommand& command) {
+    write(commandMessage(command));
+}
+
+RtmpMessage RtmpSession::commandMessage(const RtmpCommand& command) {
     std::vector<AmfValue> values{command.name, command.transactionId, command.commandObject};
     values.insert(values.end(), command.arguments.begin(), command.arguments.end());
-    write(RtmpMessage{kCommandChunkStream, RtmpType::kCommandAmf0, command.streamId, 0,
-                      Amf0Writer::encode(values)});
+    return RtmpMessage{kCommandChunkStream, RtmpType::kCommandAmf0, command.streamId, 0,
+                       Amf0Writer::encode(values)};
+}
+
+std::vector<std::uint8_t> RtmpSession::sharedBytes(const RtmpMessage& message) {
+    return RtmpChunkWriter::writeFull(message, kChunkSize);
+}
+
+bool RtmpSession::sentShared(const RtmpMessage& message) {
+    if (!handshake_.done() || failed()) {
+        return false;
+    }
+    writer_.wroteFull(message);
+    return true;
 }
 
 void RtmpSession::sendWindowAckSize(std::uint32_t size) {

@@ -33,6 +33,13 @@ class RtmpSession {
 
     /// An AMF0 command message; before the handshake ends it is queued behind it.
     void send(const RtmpCommand& command);
+    /// The message send() makes of `command`.
+    static RtmpMessage commandMessage(const RtmpCommand& command);
+    /// The bytes of `message` that any session past its handshake may send (see sentShared).
+    static std::vector<std::uint8_t> sharedBytes(const RtmpMessage& message);
+    /// Takes `message` as sent in its sharedBytes(), which the owner writes right behind what
+    /// takeOutput() gave it; false before the handshake ended, when it must go through send().
+    bool sentShared(const RtmpMessage& message);
     void sendWindowAckSize(std::uint32_t size);
     void sendPeerBandwidth(std::uint32_t size, std::uint8_t limitType);
     void sendStreamBegin(std::uint32_t streamId);

@@ -104,15 +104,24 @@ void TcpStream::send(std::vector<std::uint8_t> bytes) {
     if (closing_ || bytes.empty()) {
         return;
     }
-    if (bytes.size() > kMaxQueued - queued_) {
+    sendShared(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
+}
+
+void TcpStream::sendShared(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                           std::size_t offset) {
+    if (closing_ || offset >= bytes->size()) {
+        return;
+    }
+    Queued queued{std::move(bytes), offset};
+    if (queued.size() > kMaxQueued - queued_) {
         // The pending read then fails and reports the end, never from inside this call.
         dropQueued();
         std::error_code ignored;
         socket_.close(ignored);
         return;
     }
-    queued_ += bytes.size();
-    queue_.push_back(std::move(bytes));
+    queued_ += queued.size();
+    queue_.push_back(std::move(queued));
     writeMore();
 }
 
@@ -127,7 +136,8 @@ void TcpStream::writeMore() {
         return;
     }
     writing_ = true;
-    asio::async_write(socket_, asio::buffer(queue_.front()),
+    const Queued& front = queue_.front();
+    asio::async_write(socket_, asio::buffer(front.bytes->data() + front.offset, front.size()),
                       [self = shared_from_this()](const std::error_code& failure, std::size_t) {
                           self->writing_ = false;
                           if (failure) {

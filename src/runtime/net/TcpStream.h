@@ -38,12 +38,24 @@ class TcpStream : public std::enable_shared_from_this<TcpStream> {
     void connect(const std::string& host, std::uint16_t port);
     void startReading();
     void send(std::vector<std::uint8_t> bytes);
+    /// Queues bytes other streams share, from `offset` on.
+    void sendShared(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::size_t offset = 0);
+    /// True while nothing is queued or being written and the stream is open: bytes written
+    /// straight to the socket now go out in order.
+    bool idle() const { return !closing_ && !writing_ && queue_.empty(); }
+    int nativeHandle() { return socket_.native_handle(); }
     /// Closes once the queued bytes are written; reports nothing more.
     void close();
     /// Closes at once; reports nothing more.
     void abort();
 
   private:
+    struct Queued {
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+        std::size_t offset = 0;
+        std::size_t size() const { return bytes->size() - offset; }
+    };
+
     explicit TcpStream(asio::ip::tcp::socket socket);
 
     void noDelay();
@@ -57,7 +69,7 @@ class TcpStream : public std::enable_shared_from_this<TcpStream> {
     asio::ip::tcp::socket socket_;
     asio::ip::tcp::resolver resolver_;
     Handlers handlers_;
-    std::deque<std::vector<std::uint8_t>> queue_;
+    std::deque<Queued> queue_;
     std::size_t queued_ = 0;
     bool writing_ = false;
     bool closing_ = false;
