@@ -5,8 +5,6 @@
 // thread of its own, the clients on the benchmark's thread.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <sys/resource.h>
 #include <asio/io_context.hpp>
 
 #include <algorithm>
@@ -25,6 +23,7 @@
 #include "Database.h"
 #include "GameRules.h"
 #include "GameServer.h"
+#include "GameServerBench.h"
 #include "QuestionBank.h"
 #include "Schema.h"
 #include "runtime/core/Clock.h"
@@ -34,8 +33,7 @@
 namespace {
 
 constexpr std::int64_t kSpeed = 20;
-constexpr std::int64_t kFirstRound = 14'254'200;
-using Steady = std::chrono::steady_clock;
+using namespace gameserver_bench;
 
 /// Stands still until started, then runs kSpeed times faster than real time.
 class FastClock : public devserver::Clock {
@@ -55,62 +53,6 @@ class FastClock : public devserver::Clock {
     std::int64_t startMs_;
     std::atomic<std::int64_t> startedNs_ = 0;
 };
-
-/// The round pushes a client hears, in order, with when each arrived.
-struct Listener : rt::IRtmpClient {
-    rt::AmfValue onServerCall(const std::string& name,
-                              const std::vector<rt::AmfValue>& arguments) override {
-        const rt::AmfArray* o = arguments.empty() ? nullptr : arguments[0].as<rt::AmfArray>();
-        if (name == "nPlayersRoomUpdate") {
-            inRoom = o && !o->empty() ? static_cast<int>((*o)[0].numberOr(0)) : 0;
-            return rt::AmfNull{};
-        }
-        if (name.rfind("round", 0) != 0) {
-            return rt::AmfNull{};
-        }
-        std::string key = name;
-        if (o && !o->empty()) {
-            key +=
-                " " + std::to_string(static_cast<std::int64_t>((*o)[0].numberOr(0)) - kFirstRound);
-        }
-        if (o && o->size() > 1) {
-            key += "." + std::to_string(static_cast<int>((*o)[1].numberOr(0)));
-        }
-        heard.emplace_back(key, Steady::now());
-        return rt::AmfNull{};
-    }
-    std::vector<std::pair<std::string, Steady::time_point>> heard;
-    int inRoom = 0;
-};
-
-std::filesystem::path makeTempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "gameserver-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    return pattern;
-}
-
-void raiseDescriptorLimit() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
-}
-
-/// Polls the clients until `done`, for at most `seconds` of real time.
-template <class Done>
-void pollUntil(asio::io_context& context, Done done, int seconds, const char* what) {
-    const auto deadline = Steady::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (Steady::now() > deadline) {
-            throw std::runtime_error(std::string("timed out: ") + what);
-        }
-        rt::NetLoop::poll(context);
-    }
-}
 
 /// Each push in order, with the milliseconds between the first and the last client hearing it.
 std::vector<std::pair<std::string, double>> runRound(int clients) {

@@ -8,8 +8,6 @@
 // benchmark's thread.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <sys/resource.h>
 #include <asio/io_context.hpp>
 
 #include <algorithm>
@@ -28,6 +26,7 @@
 #include "Database.h"
 #include "GameRules.h"
 #include "GameServer.h"
+#include "GameServerBench.h"
 #include "QuestionBank.h"
 #include "Rounds.h"
 #include "Schema.h"
@@ -39,8 +38,7 @@ namespace {
 
 constexpr int kClients = 500;
 constexpr std::int64_t kSpeed = 10;
-constexpr std::int64_t kFirstRound = 14'254'200;
-using Steady = std::chrono::steady_clock;
+using namespace gameserver_bench;
 
 /// Runs at real speed until started (the game server's count pushes need time to pass while
 /// the clients join), then kSpeed times faster from where it stands.
@@ -67,62 +65,6 @@ class FastClock : public devserver::Clock {
     std::atomic<std::int64_t> startedAtMs_ = 0;
     std::atomic<std::int64_t> startedNs_ = 0;
 };
-
-/// The round pushes a client hears, in order, with when each arrived.
-struct Listener : rt::IRtmpClient {
-    rt::AmfValue onServerCall(const std::string& name,
-                              const std::vector<rt::AmfValue>& arguments) override {
-        const rt::AmfArray* o = arguments.empty() ? nullptr : arguments[0].as<rt::AmfArray>();
-        if (name == "nPlayersRoomUpdate") {
-            inRoom = o && !o->empty() ? static_cast<int>((*o)[0].numberOr(0)) : 0;
-            return rt::AmfNull{};
-        }
-        if (name.rfind("round", 0) != 0) {
-            return rt::AmfNull{};
-        }
-        std::string key = name;
-        if (o && !o->empty()) {
-            key +=
-                " " + std::to_string(static_cast<std::int64_t>((*o)[0].numberOr(0)) - kFirstRound);
-        }
-        if (o && o->size() > 1) {
-            key += "." + std::to_string(static_cast<int>((*o)[1].numberOr(0)));
-        }
-        heard.emplace_back(key, Steady::now());
-        return rt::AmfNull{};
-    }
-    std::vector<std::pair<std::string, Steady::time_point>> heard;
-    int inRoom = 0;
-};
-
-std::filesystem::path makeTempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "gameserver-load-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    return pattern;
-}
-
-void raiseDescriptorLimit() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
-        limit.rlim_cur = limit.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &limit);
-    }
-}
-
-/// Polls the clients until `done`, for at most `seconds` of real time.
-template <class Done>
-void pollUntil(asio::io_context& context, Done done, int seconds, const char* what) {
-    const auto deadline = Steady::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (Steady::now() > deadline) {
-            throw std::runtime_error(std::string("timed out: ") + what);
-        }
-        rt::NetLoop::poll(context);
-    }
-}
 
 struct Figures {
     std::vector<std::pair<std::string, double>> spreads;
