@@ -29,6 +29,7 @@
 #include "support/FakeSocialSdk.h"
 #include "support/ProcessReset.h"
 #include "support/ScreenStart.h"
+#include "support/SlidingSection.h"
 #include "view/components/Loading.h"
 #include "view/game/Game.h"
 #include "view/sections/friends/FacebookSection.h"
@@ -39,13 +40,7 @@
 
 namespace account_test {
 
-/// A screen that only slides, standing in for the screens these lead to.
-template <int N>
-class Elsewhere : public Section {
-  protected:
-    void onTransitionIn() override { slideIn(); }
-    void onTransitionOut() override { slideOut(); }
-};
+using test_support::Elsewhere;
 
 class RecordingNotification : public rt::Sprite, public INotification {
   public:

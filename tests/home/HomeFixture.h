@@ -31,19 +31,14 @@
 #include "support/FakeServices.h"
 #include "support/ProcessReset.h"
 #include "support/ScreenStart.h"
+#include "support/SlidingSection.h"
 #include "view/game/Game.h"
 #include "view/sections/home/HomeSection.h"
 #include "view/sections/quiz/QuizSection.h"
 
 namespace home_test {
 
-/// A screen that only slides, standing in for the screens the home screen leads to.
-template <int N>
-class Elsewhere : public Section {
-  protected:
-    void onTransitionIn() override { slideIn(); }
-    void onTransitionOut() override { slideOut(); }
-};
+using test_support::Elsewhere;
 
 class RecordingNotification : public rt::Sprite, public INotification {
   public:

@@ -26,18 +26,13 @@
 #include "support/FakeServices.h"
 #include "support/ProcessReset.h"
 #include "support/ScreenStart.h"
+#include "support/SlidingSection.h"
 #include "view/game/Game.h"
 #include "view/sections/profile/ProfileSection.h"
 
 namespace profile_test {
 
-/// A screen that only slides, standing in for the screens around the profile.
-template <int N>
-class Elsewhere : public Section {
-  protected:
-    void onTransitionIn() override { slideIn(); }
-    void onTransitionOut() override { slideOut(); }
-};
+using test_support::Elsewhere;
 
 /// 1 July 2026, 12:00 UTC.
 constexpr std::int64_t JULY_2026_MS = 1782907200000;

@@ -39,6 +39,7 @@
 #include "support/FakeServices.h"
 #include "support/ProcessReset.h"
 #include "support/ScreenStart.h"
+#include "support/SlidingSection.h"
 #include "view/game/Game.h"
 #include "view/game/GameModes.h"
 #include "view/game/IGame.h"
@@ -46,13 +47,7 @@
 
 namespace quiz_test {
 
-/// A screen that only slides, standing in for the screens the quiz screen leads to.
-template <int N>
-class Elsewhere : public Section {
-  protected:
-    void onTransitionIn() override { slideIn(); }
-    void onTransitionOut() override { slideOut(); }
-};
+using test_support::Elsewhere;
 
 /// The quiz screen without a mode of its own, so a test builds its step screens alone.
 class BareQuizSection : public QuizSection {

@@ -35,6 +35,7 @@
 #include "support/FakeServices.h"
 #include "support/ProcessReset.h"
 #include "support/ScreenStart.h"
+#include "support/SlidingSection.h"
 #include "view/components/Loading.h"
 #include "view/components/TopBar.h"
 #include "view/game/Game.h"
@@ -43,12 +44,7 @@
 
 namespace training_test {
 
-/// A screen that only slides, standing in for home.
-class Elsewhere : public Section {
-  protected:
-    void onTransitionIn() override { slideIn(); }
-    void onTransitionOut() override { slideOut(); }
-};
+using Elsewhere = test_support::Elsewhere<0>;
 
 class SilentNotification : public rt::Sprite, public INotification {
   public:
