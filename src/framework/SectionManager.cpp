@@ -157,12 +157,16 @@ Section& SectionManager::instanceOf(const SectionDefinition& definition) {
 
 void SectionManager::request(const SectionDefinition& definition) {
     Section& target = instanceOf(definition);
+    const bool running = leaving_ || arriving_ || awaitingData_;
+    const bool onItsWay = running && &target == target_;
     target_ = &target;
-    if (&target == current_) {
+    // A section already on its way keeps sliding: asking for it again (a game that leaves for
+    // home while home arrives, the back key during a game) must not cut its slide short.
+    if (&target == current_ || onItsWay) {
         return;
     }
     // No queue: a request during a transition first brings the running one to its end.
-    if (leaving_ || arriving_ || awaitingData_) {
+    if (running) {
         finishRunning();
         if (&target == current_) {
             return;

@@ -205,6 +205,21 @@ TEST_F(NavigatorTest, AFailingDataStepStillMovesToTheSection) {
     EXPECT_FALSE(blocked());
 }
 
+TEST_F(NavigatorTest, AskingAgainForTheArrivingSectionLetsItsSlideGoOn) {
+    arriveAt("home");
+    CORE::gotoSection("profile", SectionDirection::LEFT);
+    host().step(250);
+    const double midway = section("profile")->x();
+    CORE::gotoSection("profile", SectionDirection::LEFT);
+    EXPECT_EQ(section("profile")->x(), midway);
+    EXPECT_EQ(CORE::getCurrentSectionPath(), "home");
+    EXPECT_EQ(Home::counts.out, 1);
+    host().step(250);
+    EXPECT_EQ(CORE::getCurrentSectionPath(), "profile");
+    EXPECT_EQ(section("profile")->x(), 0);
+    EXPECT_EQ(Profile::counts.in, 1);
+}
+
 TEST_F(NavigatorTest, ARequestDuringATransitionFinishesTheRunningOneFirst) {
     arriveAt("home");
     CORE::gotoSection("profile", SectionDirection::LEFT);

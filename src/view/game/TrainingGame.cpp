@@ -6,7 +6,6 @@
 #include "framework/CanvasControl.h"
 #include "framework/CentralEventSystem.h"
 #include "framework/ILoading.h"
-#include "framework/SectionManager.h"
 #include "model/MainModel.h"
 #include "view/sections/quiz/QuizCountDown.h"
 #include "view/sections/quiz/QuizQuestion.h"
@@ -96,12 +95,6 @@ void TrainingGame::exitGame() {
     const rt::DisplayObject* overlay = CORE::getObject("loading");
     if (overlay && overlay->visible()) {
         MainModel::loading().hide();
-    }
-    // An arrival home raises the exit event: a second request for home would cut its slide.
-    const Section* home = SectionManager::getSection("home");
-    if (home && SectionManager::gotoSection() == home) {
-        destroy();
-        return;
     }
     // The common exit destroys the mode, which drops its screens and its question's end.
     goExitGameCommon();
