@@ -228,7 +228,7 @@ void BM_MassJoins(benchmark::State& state) {
         asio::io_context context;
         rt::Clock clientClock;
         std::vector<std::unique_ptr<CountListener>> listeners;
-        std::vector<std::unique_ptr<rt::RtmpConnection>> connections;
+        std::vector<rt::Ref<rt::RtmpConnection>> connections;
         std::vector<double> connectMs;
         const std::string url = "rtmp://127.0.0.1:" + std::to_string(port) + "/zulmo";
         std::vector<std::int64_t> users;
@@ -239,7 +239,7 @@ void BM_MassJoins(benchmark::State& state) {
         const auto start = Steady::now();
         for (int i = 0; i < kPlayers; ++i) {
             listeners.push_back(std::make_unique<CountListener>());
-            connections.push_back(std::make_unique<rt::RtmpConnection>(context, clientClock));
+            connections.push_back(rt::make<rt::RtmpConnection>(context, clientClock));
             connections.back()->setClient(listeners.back().get());
             connections.back()->setStatusHandler([&connectMs, start](const rt::RtmpStatus& s) {
                 if (s.code == rt::RtmpStatus::kConnectSuccess) {

@@ -73,14 +73,14 @@ std::vector<std::pair<std::string, double>> runRound(int clients) {
     asio::io_context context;
     rt::Clock clientClock;
     std::vector<std::unique_ptr<Listener>> listeners;
-    std::vector<std::unique_ptr<rt::RtmpConnection>> connections;
+    std::vector<rt::Ref<rt::RtmpConnection>> connections;
     int connected = 0;
     const std::string url = "rtmp://127.0.0.1:" + std::to_string(port) + "/zulmo";
     for (int i = 0; i < clients; ++i) {
         const std::int64_t userId = api.accounts().createGuest("bench").id;
         api.accounts().startSession(userId);
         listeners.push_back(std::make_unique<Listener>());
-        connections.push_back(std::make_unique<rt::RtmpConnection>(context, clientClock));
+        connections.push_back(rt::make<rt::RtmpConnection>(context, clientClock));
         connections.back()->setClient(listeners.back().get());
         connections.back()->setStatusHandler([&connected](const rt::RtmpStatus& status) {
             connected += status.code == rt::RtmpStatus::kConnectSuccess ? 1 : 0;

@@ -111,7 +111,7 @@ Figures runRound() {
     asio::io_context context;
     rt::Clock clientClock;
     std::vector<std::unique_ptr<Listener>> listeners;
-    std::vector<std::unique_ptr<rt::RtmpConnection>> connections;
+    std::vector<rt::Ref<rt::RtmpConnection>> connections;
     std::vector<std::int64_t> users;
     int connected = 0;
     const std::string url = "rtmp://127.0.0.1:" + std::to_string(port) + "/zulmo";
@@ -120,7 +120,7 @@ Figures runRound() {
         api.accounts().startSession(userId);
         users.push_back(userId);
         listeners.push_back(std::make_unique<Listener>());
-        connections.push_back(std::make_unique<rt::RtmpConnection>(context, clientClock));
+        connections.push_back(rt::make<rt::RtmpConnection>(context, clientClock));
         connections.back()->setClient(listeners.back().get());
         connections.back()->setStatusHandler([&connected](const rt::RtmpStatus& status) {
             connected += status.code == rt::RtmpStatus::kConnectSuccess ? 1 : 0;

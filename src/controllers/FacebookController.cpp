@@ -41,11 +41,7 @@ FacebookController::FacebookController() : fb_(rt::SocialSdk::main()) {
         fb_.friendsAnswered.add([this](const rt::SocialResponse& r) { onFriends(r); }));
 }
 
-FacebookController::~FacebookController() {
-    for (sigc::connection& subscription : subscriptions_) {
-        subscription.disconnect();
-    }
-}
+FacebookController::~FacebookController() = default;
 
 void FacebookController::login() {
     if (!isSupported()) {

@@ -6,8 +6,6 @@
 // with `id`, `name` and `properties.email`); a friends answer is an object whose `data` list
 // holds one {`name`, `id`} per friend.
 
-#include <sigc++/connection.h>
-
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -54,5 +52,5 @@ class FacebookController : public ISocialGame {
     rt::WeakRef<ILoginSection> loginSection_;
     std::string permissions_ = "public_profile,email,user_friends";
     bool loggingIn_ = false;
-    std::vector<sigc::connection> subscriptions_;
+    std::vector<rt::ScopedConnection> subscriptions_;
 };

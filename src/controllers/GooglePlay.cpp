@@ -20,9 +20,6 @@ GooglePlay::GooglePlay() : games_(rt::GamesSdk::main()), user_(MainModel::instan
 }
 
 GooglePlay::~GooglePlay() {
-    for (sigc::connection& subscription : subscriptions_) {
-        subscription.disconnect();
-    }
     if (achievements_ == &games_) {
         achievements_ = nullptr;
     }

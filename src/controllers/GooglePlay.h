@@ -3,14 +3,12 @@
 // the player's id and name to the sign-in screen. Its SDK also serves the achievements, which
 // do nothing while no GooglePlay exists.
 
-#include <sigc++/connection.h>
-
 #include <vector>
 
 #include "controllers/ISocialGame.h"
+#include "model/UserModel.h"
+#include "runtime/core/Signal.h"
 #include "runtime/platform/GamesSdk.h"
-
-class UserModel;
 
 class GooglePlay : public ISocialGame {
   public:
@@ -35,9 +33,9 @@ class GooglePlay : public ISocialGame {
     void refuse();
 
     rt::IGamesSdk& games_;
-    UserModel* user_;
+    rt::Ref<UserModel> user_;
     rt::WeakRef<ILoginSection> loginSection_;
-    std::vector<sigc::connection> subscriptions_;
+    std::vector<rt::ScopedConnection> subscriptions_;
 
     /// The SDK of the GooglePlay alive now, if any.
     static inline rt::IGamesSdk* achievements_ = nullptr;

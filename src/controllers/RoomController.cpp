@@ -10,21 +10,17 @@ RoomController::RoomController() : link_(MainModel::RED5) {
         throw std::logic_error(
             "RoomController needs the game-server link: make MainModel.RED5 first");
     }
-    subscriptions_ = {
-        link_->onlinePlayersInRoomUpdatedSignal.add([this](int n) { players = n; }),
-        link_->roundStartSignal.add([this](int roundId) {
-            round = roundId;
-            question = 0;
-        }),
-        link_->roundQuestionSignal.add([this](int number) { question = number; }),
-    };
+    subscriptions_.emplace_back(
+        link_->onlinePlayersInRoomUpdatedSignal.add([this](int n) { players = n; }));
+    subscriptions_.emplace_back(link_->roundStartSignal.add([this](int roundId) {
+        round = roundId;
+        question = 0;
+    }));
+    subscriptions_.emplace_back(
+        link_->roundQuestionSignal.add([this](int number) { question = number; }));
 }
 
-RoomController::~RoomController() {
-    for (sigc::connection& subscription : subscriptions_) {
-        subscription.disconnect();
-    }
-}
+RoomController::~RoomController() = default;
 
 void RoomController::signInRoom(int room) {
     id = room;

@@ -2,11 +2,10 @@
 // The state of the round room the online game has joined, kept in step with the game server's
 // round and room calls.
 
-#include <sigc++/connection.h>
-
 #include <vector>
 
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Signal.h"
 
 class Red5Conn;
 
@@ -33,5 +32,5 @@ class RoomController : public rt::RefCounted {
 
   private:
     rt::Ref<Red5Conn> link_;
-    std::vector<sigc::connection> subscriptions_;
+    std::vector<rt::ScopedConnection> subscriptions_;
 };

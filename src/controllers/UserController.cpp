@@ -33,18 +33,18 @@ UserController::UserController(const nlohmann::json& data) {
     // The text form of an object is "[object Object]", so no member of it reaches the trace.
     trace("UserController: " + ReplyValue::toText(data));
     if (!data.is_null()) {
-        model_.update(data);
+        model_->update(data);
     }
     CentralEventSystem::singleton().addEventListener(ZulmoEvent::GET_PROFILE_SCORE, this,
                                                      &UserController::onProfileScore);
 }
 
 bool UserController::isDeviceConnected() const {
-    return model_.type == GAME_CENTER || model_.type == GOOGLE_PLAY;
+    return model_->type == GAME_CENTER || model_->type == GOOGLE_PLAY;
 }
 
 void UserController::onProfileScore(ZulmoEvent& event) {
-    model_.update(event.values());
+    model_->update(event.values());
 }
 
 void UserController::loadUserComponents() {
@@ -57,33 +57,33 @@ void UserController::loadUserComponents() {
 
 void UserController::loadUserPicture() {
     const auto& avatars = MainModel::avatars;
-    const bool ownPicture = isWebAddress(model_.image);
+    const bool ownPicture = isWebAddress(model_->image);
     const bool knownAvatar =
-        model_.avatar >= 0 && static_cast<std::size_t>(model_.avatar) < avatars.size();
+        model_->avatar >= 0 && static_cast<std::size_t>(model_->avatar) < avatars.size();
     if (avatars.empty() || (!ownPicture && !knownAvatar)) {
         loadDefaultUserPicture();
     } else {
-        loadPictures(ownPicture ? model_.image
-                                : FilesController::getImagePath(avatars[model_.avatar].image));
+        loadPictures(ownPicture ? model_->image
+                                : FilesController::getImagePath(avatars[model_->avatar].image));
     }
     announce_ = false;
 }
 
 void UserController::loadPictures(const std::string& path) {
     defaultPictures_ = false;
-    model_.picSmall = fittedPicture(path, SMALL_PICTURE);
-    model_.picBig = fittedPicture(path, BIG_PICTURE);
-    model_.picBig->addEventListener(rt::Event::COMPLETE, this,
-                                    &UserController::onBigPictureComplete);
-    model_.picBig->addEventListener(rt::PictureView::IO_ERROR, this,
-                                    &UserController::onBigPictureFailed);
+    model_->picSmall = fittedPicture(path, SMALL_PICTURE);
+    model_->picBig = fittedPicture(path, BIG_PICTURE);
+    model_->picBig->addEventListener(rt::Event::COMPLETE, this,
+                                     &UserController::onBigPictureComplete);
+    model_->picBig->addEventListener(rt::PictureView::IO_ERROR, this,
+                                     &UserController::onBigPictureFailed);
 }
 
 void UserController::loadDefaultUserPicture() {
     defaultPictures_ = true;
     const std::string path = FilesController::getImagePath("Avatar00.png");
-    model_.picSmall = fittedPicture(path, SMALL_PICTURE);
-    model_.picBig = fittedPicture(path, BIG_PICTURE);
+    model_->picSmall = fittedPicture(path, SMALL_PICTURE);
+    model_->picBig = fittedPicture(path, BIG_PICTURE);
 }
 
 void UserController::onBigPictureComplete(rt::Event&) {
@@ -108,13 +108,13 @@ void UserController::announceLoaded() {
 
 void UserController::updateScoreData() {
     MainModel::API->call(ZulmoEvent::GET_PROFILE_SCORE, "getProfileScore",
-                         {{"id_user", model_.id}});
+                         {{"id_user", model_->id}});
 }
 
 void UserController::logout() {
-    model_.userLoggedIn = false;
-    model_.userLogOut = true;
-    model_.reset();
+    model_->userLoggedIn = false;
+    model_->userLogOut = true;
+    model_->reset();
     // The stored type goes, so the next start signs in only when asked; the credentials stay.
     ILoginSection::saveItem("user-type", "");
     if (MainModel::RED5) {

@@ -28,10 +28,10 @@ class UserController : public rt::RefCounted {
     /// Makes the model, applies `data` when given and follows every "GET_PROFILE_SCORE" reply.
     explicit UserController(const nlohmann::json& data = nullptr);
 
-    UserModel& userModel() { return model_; }
+    UserModel& userModel() { return *model_; }
     /// Signed in through a games service.
     bool isDeviceConnected() const;
-    void update(const nlohmann::json& data) { model_.update(data); }
+    void update(const nlohmann::json& data) { model_->update(data); }
 
     /// After a successful sign-in: loads the pictures and raises "USER_LOAD_COMPLETE" once the
     /// big one is in (at once with the default pictures).
@@ -52,7 +52,7 @@ class UserController : public rt::RefCounted {
     void loadPictures(const std::string& path);
     void announceLoaded();
 
-    UserModel model_{this};
+    rt::Ref<UserModel> model_ = rt::make<UserModel>(this);
     bool announce_ = false;
     bool defaultPictures_ = false;
 };

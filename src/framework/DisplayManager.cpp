@@ -39,7 +39,6 @@ DisplayManager::DisplayManager() {
 }
 
 DisplayManager::~DisplayManager() {
-    release_.cancel();
     stage_->removeEventListener(rt::Event::RESIZE, this, &DisplayManager::onStageResize);
     for (auto& [name, level] : levels_) {
         if (level->parent()) {

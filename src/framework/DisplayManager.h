@@ -45,5 +45,5 @@ class DisplayManager {
     rt::Ref<rt::Sprite> blocker_;
     std::map<std::string, rt::Ref<rt::DisplayObject>> registry_;
     bool interactive_ = true;
-    rt::CallHandle release_;
+    rt::ScopedCall release_;
 };

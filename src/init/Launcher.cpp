@@ -77,9 +77,9 @@ int Launcher::runHeadless(const CommandLine& line, const std::optional<Script>& 
     if (line.runMs) {
         pacer.setFast({});
     } else if (line.fastClock) {
-        auto activity = std::make_shared<NetworkActivity>(Pacer::steadyClock());
+        auto activity = rt::make<NetworkActivity>(Pacer::steadyClock());
         Red5Conn::setConnectionFactory(
-            [activity] { return activity->watch(std::make_unique<rt::RtmpConnection>()); });
+            [activity] { return activity->watch(rt::make<rt::RtmpConnection>()); });
         pacer.setFast([activity] { return activity->busy(); });
     }
     setDeviceEpoch(host.loop().clock());

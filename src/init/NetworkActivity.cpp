@@ -10,7 +10,6 @@ bool NetworkActivity::busy() const {
     return lastCall_ && wall_() - *lastCall_ < kCallGrace;
 }
 
-std::unique_ptr<rt::IRtmpConnection> NetworkActivity::watch(
-    std::unique_ptr<rt::IRtmpConnection> connection) {
-    return std::make_unique<WatchedRtmpConnection>(std::move(connection), shared_from_this());
+rt::Ref<rt::IRtmpConnection> NetworkActivity::watch(rt::Ref<rt::IRtmpConnection> connection) {
+    return rt::make<WatchedRtmpConnection>(std::move(connection), rt::Ref<NetworkActivity>(this));
 }

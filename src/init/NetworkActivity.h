@@ -9,9 +9,10 @@
 #include <optional>
 
 #include "init/Pacer.h"
+#include "runtime/core/RefCounted.h"
 #include "runtime/net/IRtmpConnection.h"
 
-class NetworkActivity : public std::enable_shared_from_this<NetworkActivity> {
+class NetworkActivity : public rt::RefCounted {
   public:
     /// How long after an RTMP call an answer is waited for at most.
     static constexpr rt::Millis kCallGrace = 1000;
@@ -21,7 +22,7 @@ class NetworkActivity : public std::enable_shared_from_this<NetworkActivity> {
     bool busy() const;
 
     /// `connection` with its attempts and calls counted here.
-    std::unique_ptr<rt::IRtmpConnection> watch(std::unique_ptr<rt::IRtmpConnection> connection);
+    rt::Ref<rt::IRtmpConnection> watch(rt::Ref<rt::IRtmpConnection> connection);
 
     void attemptStarted() { ++attempts_; }
     void attemptEnded() { --attempts_; }

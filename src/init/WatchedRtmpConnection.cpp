@@ -1,7 +1,7 @@
 #include "init/WatchedRtmpConnection.h"
 
-WatchedRtmpConnection::WatchedRtmpConnection(std::unique_ptr<rt::IRtmpConnection> inner,
-                                             std::shared_ptr<NetworkActivity> activity)
+WatchedRtmpConnection::WatchedRtmpConnection(rt::Ref<rt::IRtmpConnection> inner,
+                                             rt::Ref<NetworkActivity> activity)
     : inner_(std::move(inner)), activity_(std::move(activity)) {}
 
 WatchedRtmpConnection::~WatchedRtmpConnection() {

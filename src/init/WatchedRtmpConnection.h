@@ -8,8 +8,7 @@
 
 class WatchedRtmpConnection : public rt::IRtmpConnection, private rt::IRtmpClient {
   public:
-    WatchedRtmpConnection(std::unique_ptr<rt::IRtmpConnection> inner,
-                          std::shared_ptr<NetworkActivity> activity);
+    WatchedRtmpConnection(rt::Ref<rt::IRtmpConnection> inner, rt::Ref<NetworkActivity> activity);
     ~WatchedRtmpConnection() override;
 
     void setStatusHandler(rt::RtmpStatusHandler handler) override;
@@ -24,8 +23,8 @@ class WatchedRtmpConnection : public rt::IRtmpConnection, private rt::IRtmpClien
                               const std::vector<rt::AmfValue>& arguments) override;
     void endAttempt();
 
-    std::unique_ptr<rt::IRtmpConnection> inner_;
-    std::shared_ptr<NetworkActivity> activity_;
+    rt::Ref<rt::IRtmpConnection> inner_;
+    rt::Ref<NetworkActivity> activity_;
     rt::IRtmpClient* client_ = nullptr;
     bool attempting_ = false;
 };

@@ -69,7 +69,6 @@ MainModel::MainModel() {
 }
 
 MainModel::~MainModel() {
-    reachability_.disconnect();
     if (listeningToKeys_ && CORE::hasStage()) {
         CORE::stage().removeEventListener(rt::KeyboardEvent::KEY_DOWN, this, &MainModel::onKeyDown);
         CORE::stage().removeEventListener(rt::KeyboardEvent::KEY_UP, this, &MainModel::onKeyUp);
@@ -107,7 +106,7 @@ void MainModel::init() {
     loadGameImages();
     facebook = rt::make<FacebookController>();
     userController = rt::make<UserController>();
-    userModel = &userController->userModel();
+    userModel = rt::Ref<UserModel>(&userController->userModel());
     API = rt::make<APICall>(CORE::settings().getString("API_URL").value_or(""));
     RED5 = rt::make<Red5Conn>(CORE::settings().getString("RED5_URL").value_or(""), 3, 1200);
     // It subscribes to the link's round signals, so it comes after the link.

@@ -83,7 +83,7 @@ class MainModel {
     /// The social-network controller, on every platform.
     rt::Ref<FacebookController> facebook;
     rt::Ref<UserController> userController;
-    UserModel* userModel = nullptr;
+    rt::Ref<UserModel> userModel;
     std::vector<ResourceVO> achivments;
     std::vector<ResourceVO> texts;
 
@@ -92,6 +92,6 @@ class MainModel {
     void onReachabilityChanged(bool online);
 
     bool listeningToKeys_ = false;
-    sigc::connection reachability_;
+    rt::ScopedConnection reachability_;
     static inline MainModel* instance_ = nullptr;
 };

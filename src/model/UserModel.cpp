@@ -147,6 +147,8 @@ void UserModel::applyMonthScore(const json& data) {
     }
 }
 
+UserModel::UserModel(UserController* controller) : controller_(controller) {}
+
 void UserModel::reset() {
     id = -1;
     name = username = email = password = "";
@@ -159,8 +161,8 @@ void UserModel::reset() {
     picBig = nullptr;
     picSmall = nullptr;
     trophiesGameTotal = trophiesMonthTotal = 0;
-    if (controller_) {
-        controller_->loadDefaultUserPicture();
+    if (const rt::Ref<UserController> controller = controller_.lock()) {
+        controller->loadDefaultUserPicture();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The signed-in player: the profile filled from API replies by a fixed copy rule, the level
-// derived from the score, the sign-in flags and the two profile pictures.
+// derived from the score, the sign-in flags and the two profile pictures. Shared by Ref: every
+// object that keeps it keeps it alive, so no teardown order matters.
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -12,10 +13,10 @@
 
 class UserController;
 
-class UserModel {
+class UserModel : public rt::RefCounted {
   public:
-    /// `controller` gives the default pictures back at `reset`.
-    explicit UserModel(UserController* controller = nullptr) : controller_(controller) {}
+    /// `controller` gives the default pictures back at `reset` while it lives.
+    explicit UserModel(UserController* controller = nullptr);
 
     /// Applies one reply's values; null changes nothing.
     void update(const nlohmann::json& data);
@@ -77,5 +78,5 @@ class UserModel {
     void applyTrophies(const nlohmann::json& data);
     void applyMonthScore(const nlohmann::json& data);
 
-    UserController* controller_;
+    rt::WeakRef<UserController> controller_;
 };

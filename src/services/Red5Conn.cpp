@@ -80,7 +80,7 @@ void Red5Conn::connect() {
     // A reconnect scheduled before a sign-out may have opened a connection that is still up.
     dropConnection(true);
     const rt::RtmpConnectionFactory& make = factory();
-    connection_ = make ? make() : std::make_unique<rt::RtmpConnection>();
+    connection_ = make ? make() : rt::Ref<rt::IRtmpConnection>(rt::make<rt::RtmpConnection>());
     const std::uint64_t attempt = ++attempt_;
     connection_->setStatusHandler(
         [this, attempt](const rt::RtmpStatus& status) { onStatus(attempt, status); });
@@ -98,7 +98,7 @@ void Red5Conn::dropConnection(bool close) {
         return;
     }
     // Moved out first: closing may run code that asks whether a connection exists.
-    std::unique_ptr<rt::IRtmpConnection> old = std::move(connection_);
+    rt::Ref<rt::IRtmpConnection> old = std::move(connection_);
     old->setStatusHandler({});
     old->setClient(nullptr);
     if (close) {

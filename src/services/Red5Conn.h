@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "model/UserModel.h"
 #include "runtime/core/RefCounted.h"
 #include "runtime/core/Signal.h"
 #include "runtime/net/IRtmpConnection.h"
 #include "services/Red5Remote.h"
-
-class UserModel;
 
 /// What `red5Error` carries: the failure's text and the request that failed.
 struct Red5ErrorInfo {
@@ -91,8 +90,8 @@ class Red5Conn : public rt::RefCounted, public rt::IRtmpClient {
     int retryDelay_;
     int retry_ = 0;
     bool serverDown_ = false;
-    UserModel* userModel_;
-    std::unique_ptr<rt::IRtmpConnection> connection_;
+    rt::Ref<UserModel> userModel_;
+    rt::Ref<rt::IRtmpConnection> connection_;
     /// Counts connects, so handling of an older connection's report leaves a newer one alone.
     std::uint64_t attempt_ = 0;
 };

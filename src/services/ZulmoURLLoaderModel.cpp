@@ -2,15 +2,15 @@
 
 #include <utility>
 
-std::shared_ptr<ZulmoURLLoaderModel> ZulmoURLLoaderModel::create(std::string id) {
-    return std::shared_ptr<ZulmoURLLoaderModel>(new ZulmoURLLoaderModel(std::move(id)));
+rt::Ref<ZulmoURLLoaderModel> ZulmoURLLoaderModel::create(std::string id) {
+    return rt::Ref<ZulmoURLLoaderModel>::adopt(new ZulmoURLLoaderModel(std::move(id)));
 }
 
 void ZulmoURLLoaderModel::load(const std::string& url, const rt::FormFields& fields,
                                CompleteHandler onComplete, ErrorHandler onError) {
     onComplete_ = std::move(onComplete);
     onError_ = std::move(onError);
-    auto self = shared_from_this();
+    const rt::Ref<ZulmoURLLoaderModel> self(this);
     rt::HttpClient::main().postForm(
         url, fields, [self](const rt::HttpReply& reply) { self->completed(reply); },
         [self](const rt::HttpFailure& failure) { self->failed(failure); });

@@ -16,8 +16,7 @@ std::string describe(const std::string& name, const rt::AmfArray& values) {
 }
 
 TestClient::TestClient(GameTestServer& server)
-    : server_(server),
-      connection_(std::make_unique<rt::RtmpConnection>(server.context, clientClock_)) {
+    : server_(server), connection_(rt::make<rt::RtmpConnection>(server.context, clientClock_)) {
     connection_->setClient(this);
     connection_->setStatusHandler(
         [this](const rt::RtmpStatus& status) { statuses.push_back(status.code); });

@@ -43,7 +43,7 @@ class TestClient : public rt::IRtmpClient {
   private:
     GameTestServer& server_;
     rt::Clock clientClock_;
-    std::unique_ptr<rt::RtmpConnection> connection_;
+    rt::Ref<rt::RtmpConnection> connection_;
     int answers_ = 0;
     rt::AmfArray lastAnswer_;
 };

@@ -31,6 +31,17 @@ TEST_F(ModelFixture, InitMakesTheUserControllerBeforeTheApiClient) {
     EXPECT_EQ(FilesController::listImgDown->source(), "storage/images/FriendsBtnPlusDown.png");
 }
 
+TEST_F(ModelFixture, TheUserModelOutlivesTheControllerThatMadeIt) {
+    const rt::Ref<UserModel> user = model().userModel;
+    user->score = 500;
+    model().userController = nullptr;
+    model().userModel = nullptr;
+    // The controller that gave the default pictures back is gone: the reset clears alone.
+    user->reset();
+    EXPECT_EQ(user->score, 0);
+    EXPECT_EQ(user->id, -1);
+}
+
 TEST_F(ModelFixture, TextsByPositionAndAchievementsById) {
     for (const char* text : {"", "Hi!", "Bye"}) {
         ResourceVO entry;

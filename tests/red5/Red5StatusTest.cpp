@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Red5Fixture.h"
+#include "controllers/UserController.h"
 
 namespace red5_test {
 namespace {
@@ -176,6 +177,17 @@ TEST_P(StatusCourse, FollowsTheReconnectRule) {
 INSTANTIATE_TEST_SUITE_P(Courses, StatusCourse, ::testing::ValuesIn(kCourses),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The controller that made the player goes before the link that reads it.
+TEST_F(Red5Fixture, TheLinkStillReadsThePlayerOnceTheUserControllerIsGone) {
+    user().userLogingIn = true;
+    MainModel::instance().userController = nullptr;
+    MainModel::instance().userModel = nullptr;
+    link().connect();
+    EXPECT_EQ(connection().connectArguments(), std::vector<rt::AmfValue>{1234});
+    connection().fail();
+    EXPECT_EQ(log, (std::vector<std::string>{"hide", "notify " + kServerDownText + " 2 4"}));
+}
+
 TEST_F(Red5Fixture, FailedReconnectsDropTheirConnectionAtOnce) {
     connectAndOpen();
     connection().closeFromServer();
@@ -211,9 +223,9 @@ class LoudConnections : public Red5Fixture {
         Red5Fixture::SetUp();
         Red5Conn::setConnectionFactory([this] {
             log.push_back("made");
-            auto made = std::make_unique<LoudConnection>(log);
+            auto made = rt::make<LoudConnection>(log);
             newest = made.get();
-            return std::unique_ptr<rt::IRtmpConnection>(std::move(made));
+            return rt::Ref<rt::IRtmpConnection>(std::move(made));
         });
         link().red5DisconnectedSignal.add([this](std::string) { log.push_back("disconnected"); });
     }

@@ -14,33 +14,25 @@ class FakeRtmpConnectionFactory {
   public:
     RtmpConnectionFactory factory() {
         return [this] {
-            auto connection = std::make_unique<TrackedConnection>();
-            made_.push_back(Made{connection.get(), connection->alive});
-            return std::unique_ptr<IRtmpConnection>(std::move(connection));
+            auto connection = make<FakeRtmpConnection>();
+            made_.emplace_back(connection);
+            return Ref<IRtmpConnection>(std::move(connection));
         };
     }
 
     std::size_t count() const { return made_.size(); }
     /// The `index`-th connection made; throws std::logic_error when it was destroyed.
     FakeRtmpConnection& at(std::size_t index) const {
-        if (index >= made_.size() || made_[index].alive.expired()) {
+        if (index >= made_.size() || made_[index].expired()) {
             throw std::logic_error("FakeRtmpConnectionFactory: no such live connection");
         }
-        return *made_[index].connection;
+        return *made_[index].get();
     }
     FakeRtmpConnection& last() const { return at(made_.size() - 1); }
-    bool destroyed(std::size_t index) const { return made_.at(index).alive.expired(); }
+    bool destroyed(std::size_t index) const { return made_.at(index).expired(); }
 
   private:
-    struct TrackedConnection : FakeRtmpConnection {
-        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-    };
-    struct Made {
-        FakeRtmpConnection* connection;
-        std::weak_ptr<bool> alive;
-    };
-
-    std::vector<Made> made_;
+    std::vector<WeakRef<FakeRtmpConnection>> made_;
 };
 
 }  // namespace rt

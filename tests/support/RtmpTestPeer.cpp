@@ -4,8 +4,9 @@
 
 namespace rt {
 
-RtmpTestPeer::RtmpTestPeer(asio::io_context& context, Clock& clock) : server_(context, clock) {
-    server_.setHandlers({
+RtmpTestPeer::RtmpTestPeer(asio::io_context& context, Clock& clock)
+    : server_(make<RtmpServer>(context, clock)) {
+    server_->setHandlers({
         [this](const RtmpServerConnectionPtr& connection, const RtmpCommand& command) {
             onConnect(connection, command);
         },
@@ -17,7 +18,7 @@ RtmpTestPeer::RtmpTestPeer(asio::io_context& context, Clock& clock) : server_(co
         },
     });
     std::string error;
-    if (!server_.listen("127.0.0.1", 0, error)) {
+    if (!server_->listen("127.0.0.1", 0, error)) {
         throw std::runtime_error(error);
     }
 }
@@ -43,7 +44,7 @@ void RtmpTestPeer::onConnect(const RtmpServerConnectionPtr& connection,
 
 void RtmpTestPeer::push(const std::string& name, std::vector<AmfValue> arguments,
                         double transactionId) {
-    for (const RtmpServerConnectionPtr& connection : server_.connections()) {
+    for (const RtmpServerConnectionPtr& connection : server_->connections()) {
         if (connection->accepted()) {
             connection->call(name, arguments, transactionId);
         }
@@ -51,13 +52,13 @@ void RtmpTestPeer::push(const std::string& name, std::vector<AmfValue> arguments
 }
 
 void RtmpTestPeer::ping(std::uint32_t timestamp) {
-    for (const RtmpServerConnectionPtr& connection : server_.connections()) {
+    for (const RtmpServerConnectionPtr& connection : server_->connections()) {
         connection->sendPing(timestamp);
     }
 }
 
 void RtmpTestPeer::closeAll() {
-    for (const RtmpServerConnectionPtr& connection : server_.connections()) {
+    for (const RtmpServerConnectionPtr& connection : server_->connections()) {
         connection->close();
     }
 }

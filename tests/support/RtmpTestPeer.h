@@ -19,7 +19,7 @@ class RtmpTestPeer {
     /// Throws std::runtime_error when no loopback port can be had.
     RtmpTestPeer(asio::io_context& context, Clock& clock);
 
-    std::uint16_t port() const { return server_.port(); }
+    std::uint16_t port() const { return server_->port(); }
     /// "rtmp://127.0.0.1:<port>/<app>".
     std::string url(const std::string& app = "zulmo") const;
 
@@ -38,12 +38,12 @@ class RtmpTestPeer {
     void ping(std::uint32_t timestamp);
     /// Closes every connection from the server's side.
     void closeAll();
-    std::size_t openConnections() const { return server_.connections().size(); }
+    std::size_t openConnections() const { return server_->connections().size(); }
 
   private:
     void onConnect(const RtmpServerConnectionPtr& connection, const RtmpCommand& command);
 
-    RtmpServer server_;
+    Ref<RtmpServer> server_;
     ConnectReply reply_ = ConnectReply::Accept;
     std::vector<RtmpCommand> connects_;
     std::vector<RtmpCommand> commands_;

@@ -13,19 +13,21 @@ class TrainingQuestionsTest : public TrainingFixture {
         return ZulmoEvent(ZulmoEvent::QUESTION_ARRIVED,
                           nlohmann::json{{"code", 1}, {"values", values}});
     }
-    TrainingQuestions cache{TrainingQuestions::RetryOrder::SHOW_FIRST};
+    rt::Ref<TrainingQuestions> cache =
+        rt::make<TrainingQuestions>(TrainingQuestions::RetryOrder::SHOW_FIRST);
 };
 
 TEST_F(TrainingQuestionsTest, AReplyAppendsInOrderAndTheLastQuestionIsAskedFirst) {
     EXPECT_EQ(
-        cache.store(reply({{"level", "4"}, {"questions", {question(11, 4), question(12, 4)}}})), 4);
-    EXPECT_EQ(cache.store(reply({{"level", 4}, {"questions", {question(13, 4)}}})), 4);
-    EXPECT_EQ(cache.size(4), 3u);
-    EXPECT_EQ(cache.size(3), 0u);
-    EXPECT_EQ(cache.take(4)->id, 13);
-    EXPECT_EQ(cache.take(4)->id, 12);
-    EXPECT_EQ(cache.take(4)->id, 11);
-    EXPECT_FALSE(cache.take(4));
+        cache->store(reply({{"level", "4"}, {"questions", {question(11, 4), question(12, 4)}}})),
+        4);
+    EXPECT_EQ(cache->store(reply({{"level", 4}, {"questions", {question(13, 4)}}})), 4);
+    EXPECT_EQ(cache->size(4), 3u);
+    EXPECT_EQ(cache->size(3), 0u);
+    EXPECT_EQ(cache->take(4)->id, 13);
+    EXPECT_EQ(cache->take(4)->id, 12);
+    EXPECT_EQ(cache->take(4)->id, 11);
+    EXPECT_FALSE(cache->take(4));
 }
 
 TEST_F(TrainingQuestionsTest, AReplyWithoutAUsableLevelOrListLeavesTheCacheAsItWas) {
@@ -33,20 +35,20 @@ TEST_F(TrainingQuestionsTest, AReplyWithoutAUsableLevelOrListLeavesTheCacheAsItW
          {nlohmann::json{{"level", 7}, {"questions", {question(1, 6)}}},
           nlohmann::json{{"level", 0}, {"questions", {question(1, 1)}}},
           nlohmann::json{{"questions", {question(1, 1)}}}, nlohmann::json::array()}) {
-        EXPECT_EQ(cache.store(reply(values)), 0) << values;
+        EXPECT_EQ(cache->store(reply(values)), 0) << values;
     }
-    EXPECT_EQ(cache.store(reply({{"level", 2}, {"questions", "none"}})), 2);
-    EXPECT_EQ(cache.store(reply({{"level", 2}, {"questions", nlohmann::json::array()}})), 2);
+    EXPECT_EQ(cache->store(reply({{"level", 2}, {"questions", "none"}})), 2);
+    EXPECT_EQ(cache->store(reply({{"level", 2}, {"questions", nlohmann::json::array()}})), 2);
     for (int level = 1; level <= TrainingQuestions::LEVELS; ++level) {
-        EXPECT_EQ(cache.size(level), 0u) << level;
+        EXPECT_EQ(cache->size(level), 0u) << level;
     }
-    EXPECT_FALSE(cache.take(0));
-    EXPECT_FALSE(cache.take(7));
+    EXPECT_FALSE(cache->take(0));
+    EXPECT_FALSE(cache->take(7));
 }
 
 TEST_F(TrainingQuestionsTest,
        AFetchAsksForSixOfTheLevelUnderTheOverlayAndRepeatsOnceAfterNineSeconds) {
-    cache.fetch(5);
+    cache->fetch(5);
     ASSERT_EQ(trainingRequests().size(), 1u);
     const auto request = trainingRequests()[0];
     EXPECT_EQ(request.field("id_user"), std::to_string(PLAYER_ID));
@@ -72,14 +74,15 @@ TEST_F(TrainingQuestionsTest,
 }
 
 TEST_F(TrainingQuestionsTest, HidingTheOverlayOrDroppingTheCacheCancelsTheRepeat) {
-    cache.fetch(1);
+    cache->fetch(1);
     loading->hide();
     step(12000);
     EXPECT_EQ(trainingRequests().size(), 1u);
 
     {
-        TrainingQuestions gone(TrainingQuestions::RetryOrder::SEND_FIRST);
-        gone.fetch(2);
+        const rt::Ref<TrainingQuestions> gone =
+            rt::make<TrainingQuestions>(TrainingQuestions::RetryOrder::SEND_FIRST);
+        gone->fetch(2);
     }
     step(12000);
     EXPECT_EQ(trainingRequests().size(), 2u);

@@ -54,7 +54,7 @@ class WidgetFixture : public testing::Test {
         test_support::loadAppTexts();
         MainModel& model = MainModel::instance();
         model.userController = rt::make<UserController>();
-        model.userModel = &model.userController->userModel();
+        model.userModel = rt::Ref<UserModel>(&model.userController->userModel());
         SectionNavigator::setMain(&navigator);
         Game::currGameType = 2;
     }

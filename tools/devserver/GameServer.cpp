@@ -47,17 +47,18 @@ GameServer::GameServer(asio::io_context& context, const Clock& clock, Database& 
       api_(api),
       options_(std::move(options)),
       log_(std::move(log)),
-      listener_(context, timers_,
-                {.maxConnections = options_.maxConnections,
-                 .maxPerAddress = options_.maxPerAddress,
-                 .maxUnconnected = options_.maxUnconnected,
-                 .pushThreads = options_.pushThreads,
-                 .log = log_}),
+      listener_(rt::make<rt::RtmpServer>(
+          context, timers_,
+          rt::RtmpServer::Options{.maxConnections = options_.maxConnections,
+                                  .maxPerAddress = options_.maxPerAddress,
+                                  .maxUnconnected = options_.maxUnconnected,
+                                  .pushThreads = options_.pushThreads,
+                                  .log = log_})),
       bots_(db, api.accounts(), api.rounds()),
       roundClock_(clock, {[this](const RoundEvent& event) { onRoundEvent(event); },
                           [this](std::int64_t roundId) { settle(roundId); }}) {
     timers_.advanceTo(clock_.nowMs());
-    listener_.setHandlers({
+    listener_->setHandlers({
         [this](const rt::RtmpServerConnectionPtr& c, const rt::RtmpCommand& command) {
             onConnect(c, command);
         },
@@ -75,15 +76,15 @@ GameServer::GameServer(asio::io_context& context, const Clock& clock, Database& 
 }
 
 GameServer::~GameServer() {
-    listener_.close();
+    listener_->close();
 }
 
 std::uint16_t GameServer::listen(const std::string& address, std::uint16_t port) {
     std::string error;
-    if (!listener_.listen(address, port, error)) {
+    if (!listener_->listen(address, port, error)) {
         throw std::runtime_error(error);
     }
-    return listener_.port();
+    return listener_->port();
 }
 
 std::size_t GameServer::poll() {
@@ -107,7 +108,7 @@ void GameServer::run() {
         context_.run_one_for(std::chrono::milliseconds(wait));
         poll();
     }
-    listener_.close();
+    listener_->close();
 }
 
 void GameServer::stop() {
@@ -255,8 +256,8 @@ void GameServer::pushCounts() {
     lastCountPushMs_ = timers_.now();
     const Lobby::Counts now = lobby_.counts();
     const rt::AmfArray online{now.online};
-    listener_.push(now.online != pushedCounts_.online ? lobby_.everyone() : newcomers_,
-                   "nPlayersUpdate", {online});
+    listener_->push(now.online != pushedCounts_.online ? lobby_.everyone() : newcomers_,
+                    "nPlayersUpdate", {online});
     newcomers_.clear();
     if (now.inRoom != pushedCounts_.inRoom) {
         pushToRoom("nPlayersRoomUpdate", {now.inRoom});
@@ -265,7 +266,7 @@ void GameServer::pushCounts() {
 }
 
 void GameServer::pushToRoom(const std::string& name, const rt::AmfArray& values) {
-    listener_.push(lobby_.room(), name, {values});
+    listener_->push(lobby_.room(), name, {values});
 }
 
 void GameServer::guarded(const std::string& what, const std::function<void()>& step) {

@@ -79,7 +79,7 @@ class GameServer {
     /// Players online (bots included); safe from any thread.
     int playersOnline() const { return playersOnline_.load(); }
     Lobby::Counts counts() const { return lobby_.counts(); }
-    std::size_t openConnections() const { return listener_.connections().size(); }
+    std::size_t openConnections() const { return listener_->connections().size(); }
 
   private:
     void onConnect(const rt::RtmpServerConnectionPtr& connection, const rt::RtmpCommand& command);
@@ -108,7 +108,7 @@ class GameServer {
     GameServerOptions options_;
     LogSink log_;
     rt::Clock timers_;
-    rt::RtmpServer listener_;
+    rt::Ref<rt::RtmpServer> listener_;
     Lobby lobby_;
     Bots bots_;
     RoundClock roundClock_;

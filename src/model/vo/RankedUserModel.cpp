@@ -31,7 +31,7 @@ RankedUserModel::RankedUserModel(int id, int pos, int level, int globalRank,
       correct_answers(correct_answers),
       pro_ranking(pro_ranking),
       listInRound(listInRound) {
-    const UserModel* user = MainModel::instance().userModel;
+    const UserModel* user = MainModel::instance().userModel.get();
     me = user && id == user->id;
 }
 

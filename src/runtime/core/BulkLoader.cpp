@@ -22,7 +22,6 @@ BulkLoader::BulkLoader(std::string name, Clock& clock) : name_(std::move(name)),
 }
 
 BulkLoader::~BulkLoader() {
-    pending_.cancel();
     groups().erase(name_);
 }
 

@@ -61,7 +61,7 @@ class BulkLoader : public EventDispatcher {
     bool finished_ = false;
     std::string errorPath_;
     std::string errorMessage_;
-    CallHandle pending_;
+    ScopedCall pending_;
 };
 
 }  // namespace rt

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <queue>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -29,6 +30,31 @@ class CallHandle {
     };
     explicit CallHandle(std::shared_ptr<State> state) : state_(std::move(state)) {}
     std::shared_ptr<State> state_;
+};
+
+/// A delayed call that is cancelled when this object goes or is given another call: owners keep
+/// their calls in these, so no call of theirs runs once they are gone.
+class ScopedCall {
+  public:
+    ScopedCall() = default;
+    ScopedCall(CallHandle call) : call_(std::move(call)) {}
+    ScopedCall(ScopedCall&& other) noexcept : call_(std::exchange(other.call_, {})) {}
+    ScopedCall& operator=(ScopedCall&& other) noexcept {
+        if (this != &other) {
+            cancel();
+            call_ = std::exchange(other.call_, {});
+        }
+        return *this;
+    }
+    ScopedCall(const ScopedCall&) = delete;
+    ScopedCall& operator=(const ScopedCall&) = delete;
+    ~ScopedCall() { cancel(); }
+
+    void cancel() { call_.cancel(); }
+    bool pending() const { return call_.pending(); }
+
+  private:
+    CallHandle call_;
 };
 
 class Clock {

@@ -1,16 +1,20 @@
 #pragma once
-// Ownership model of the runtime (display objects, dispatchers, timers):
+// Ownership model of the runtime and the game (display objects, dispatchers, timers, tweens,
+// network objects, the user model):
 // - Objects derive from RefCounted and are created with make<T>(), which starts the count at 1
 //   and hands that reference to the returned Ref, so a constructor may give out references to
 //   itself and register listeners without being destroyed early.
 // - Ref<T> is a strong reference; parents hold children by Ref, children point to their parent
 //   raw (no cycles). Removing an object from its parent never destroys it while a Ref is held.
 // - WeakRef<T> does not keep its object alive; lock() gives a Ref or null once it is gone.
-//   Callbacks (listeners, tweens, timers) refer to their owners weakly, and dispatch, frame
-//   updates and tweens hold a protecting Ref while they run.
+//   Callbacks (listeners, tweens, timers, asio completions) refer to their owners weakly, and
+//   dispatch, frame updates and tweens hold a protecting Ref while they run.
+// - Counts are not atomic: an object is retained and released on one thread only (the thread
+//   that runs its loop). Helper threads get plain data, never a Ref.
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace rt {
@@ -63,7 +67,7 @@ class Ref {
     Ref() = default;
     Ref(std::nullptr_t) {}
     /// Takes a new reference to an existing object.
-    Ref(T* p) : p_(p) {
+    explicit Ref(T* p) : p_(p) {
         if (p_) {
             p_->retain();
         }
@@ -71,9 +75,10 @@ class Ref {
     Ref(const Ref& o) : Ref(o.p_) {}
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     template <class U>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
     template <class U>
-    Ref(Ref<U>&& o) noexcept : p_(static_cast<T*>(o.leak())) {}
+    requires std::is_convertible_v<U*, T*> Ref(Ref<U>&& o)
+    noexcept : p_(static_cast<T*>(o.leak())) {}
     ~Ref() {
         if (p_) {
             p_->release();

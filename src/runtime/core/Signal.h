@@ -1,12 +1,14 @@
 #pragma once
 // Typed signals on libsigc++: listeners run synchronously in the order added; the value types
 // are checked at compile time, so a listener taking other values does not compile. Removing a
-// listener during an emission is safe.
+// listener during an emission is safe. An owner keeps its listeners in ScopedConnections, which
+// remove them when the owner goes.
 
 #include <sigc++/sigc++.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace rt {
 
@@ -39,6 +41,31 @@ class Signal {
 
   private:
     sigc::signal<void(Args...)> signal_;
+};
+
+/// A listener that is removed when this object goes (or is assigned another).
+class ScopedConnection {
+  public:
+    ScopedConnection() = default;
+    ScopedConnection(sigc::connection connection) : connection_(std::move(connection)) {}
+    ScopedConnection(ScopedConnection&& other) noexcept
+        : connection_(std::exchange(other.connection_, {})) {}
+    ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+        if (this != &other) {
+            disconnect();
+            connection_ = std::exchange(other.connection_, {});
+        }
+        return *this;
+    }
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    ~ScopedConnection() { disconnect(); }
+
+    void disconnect() { connection_.disconnect(); }
+    bool connected() const { return connection_.connected(); }
+
+  private:
+    sigc::connection connection_;
 };
 
 }  // namespace rt

@@ -19,8 +19,6 @@ class Timer : public EventDispatcher {
   public:
     explicit Timer(Millis delay, int repeatCount = 0, Clock& clock = Clock::main())
         : clock_(clock), delay_(delay), repeatCount_(repeatCount) {}
-    ~Timer() override { pending_.cancel(); }
-
     /// Starting a running timer does nothing, so its phase is kept.
     void start();
     void stop();
@@ -43,7 +41,7 @@ class Timer : public EventDispatcher {
     int repeatCount_;
     int currentCount_ = 0;
     bool running_ = false;
-    CallHandle pending_;
+    ScopedCall pending_;
 };
 
 }  // namespace rt

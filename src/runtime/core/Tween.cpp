@@ -22,18 +22,17 @@ Tweener& Tweener::main() {
 
 TweenHandle Tweener::to(const void* key, double seconds, std::vector<TweenProperty> properties,
                         TweenOptions options, RefCounted* owner) {
-    auto tween = std::make_shared<Tween>();
+    auto tween = make<Tween>();
     tween->key = key;
-    if (owner) {
-        tween->owner = owner->weakCell();
-    }
+    tween->owner = WeakRef<RefCounted>(owner);
+    tween->owned = owner != nullptr;
     tween->properties = std::move(properties);
     tween->options = std::move(options);
     tween->start = clock_.now() + static_cast<Millis>(std::llround(tween->options.delay * 1000));
     tween->duration = std::max<Millis>(0, static_cast<Millis>(std::llround(seconds * 1000)));
     tween->lastUpdate = clock_.now();
     tweens_.push_back(tween);
-    return tween;
+    return TweenHandle(tween);
 }
 
 void Tweener::killTweensOf(const void* key) {
@@ -46,11 +45,11 @@ void Tweener::killTweensOf(const void* key) {
 
 bool Tweener::isTweening(const void* key) const {
     return std::any_of(tweens_.begin(), tweens_.end(),
-                       [key](const TweenHandle& t) { return t->key == key && !t->finished_; });
+                       [key](const Ref<Tween>& t) { return t->key == key && !t->finished_; });
 }
 
 void Tweener::step(Tween& tween, Millis now) {
-    if (tween.owner && !*tween.owner) {
+    if (tween.owned && tween.owner.expired()) {
         tween.finished_ = true;
         return;
     }
@@ -87,13 +86,13 @@ void Tweener::step(Tween& tween, Millis now) {
 void Tweener::update() {
     Millis now = clock_.now();
     // Callbacks may add or kill tweens: walk a copy, then drop the finished ones.
-    std::vector<TweenHandle> running = tweens_;
+    std::vector<Ref<Tween>> running = tweens_;
     for (auto& tween : running) {
         if (!tween->finished_) {
             guarded([&] { step(*tween, now); });
         }
     }
-    std::erase_if(tweens_, [](const TweenHandle& t) { return t->finished_; });
+    std::erase_if(tweens_, [](const Ref<Tween>& t) { return t->finished_; });
 }
 
 }  // namespace rt

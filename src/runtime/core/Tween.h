@@ -1,7 +1,8 @@
 #pragma once
 // Tweens: animate numeric properties of an object to target values over seconds, with delay,
 // easing and update/completion callbacks. They advance once per frame (the host calls
-// Tweener::update with the clock's time) and land exactly on their targets.
+// Tweener::update with the clock's time) and land exactly on their targets. The tweener holds
+// each tween while it runs and only as long as its owner lives; callers get weak handles.
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,7 @@ struct TweenOptions {
     std::function<void()> onComplete;
 };
 
-class Tween {
+class Tween : public RefCounted {
   public:
     /// Seconds run since the tween started moving (its delay not counted).
     double elapsed() const;
@@ -38,7 +39,8 @@ class Tween {
   private:
     friend class Tweener;
     const void* key = nullptr;
-    std::shared_ptr<RefCounted*> owner;  // set when the target is RefCounted: tween dies with it
+    WeakRef<RefCounted> owner;  // set when the target is RefCounted: tween dies with it
+    bool owned = false;
     std::vector<TweenProperty> properties;
     std::vector<double> from;
     TweenOptions options;
@@ -49,7 +51,8 @@ class Tween {
     bool finished_ = false;
 };
 
-using TweenHandle = std::shared_ptr<Tween>;
+/// Reads null once the tween finished, was killed or lost its owner.
+using TweenHandle = WeakRef<Tween>;
 
 class Tweener {
   public:
@@ -73,7 +76,7 @@ class Tweener {
   private:
     void step(Tween& tween, Millis now);
     Clock& clock_;
-    std::vector<TweenHandle> tweens_;
+    std::vector<Ref<Tween>> tweens_;
 };
 
 }  // namespace rt

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/RefCounted.h"
 #include "runtime/net/AmfValue.h"
 #include "runtime/net/RtmpStatus.h"
 
@@ -25,10 +26,8 @@ class IRtmpClient {
 
 using RtmpStatusHandler = std::function<void(const RtmpStatus&)>;
 
-class IRtmpConnection {
+class IRtmpConnection : public RefCounted {
   public:
-    virtual ~IRtmpConnection() = default;
-
     /// Replaces the status handler; an empty one detaches it.
     virtual void setStatusHandler(RtmpStatusHandler handler) = 0;
     /// The object server calls go to (not owned; nullptr for none).
@@ -44,6 +43,6 @@ class IRtmpConnection {
     virtual bool connected() const = 0;
 };
 
-using RtmpConnectionFactory = std::function<std::unique_ptr<IRtmpConnection>()>;
+using RtmpConnectionFactory = std::function<Ref<IRtmpConnection>()>;
 
 }  // namespace rt

@@ -30,7 +30,6 @@ class ReachabilityMonitor : public IReachability {
     explicit ReachabilityMonitor(Clock& clock = Clock::main(),
                                  AddressLister lister = &systemAddresses,
                                  Millis interval = kCheckInterval);
-    ~ReachabilityMonitor() override { next_.cancel(); }
     ReachabilityMonitor(const ReachabilityMonitor&) = delete;
     ReachabilityMonitor& operator=(const ReachabilityMonitor&) = delete;
 
@@ -53,7 +52,7 @@ class ReachabilityMonitor : public IReachability {
     Millis interval_;
     bool detected_ = false;
     bool forced_ = false;
-    CallHandle next_;
+    ScopedCall next_;
 };
 
 }  // namespace rt

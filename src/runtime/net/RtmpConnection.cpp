@@ -32,9 +32,10 @@ void RtmpConnection::connect(const std::string& url, std::vector<AmfValue> argum
     });
     const std::optional<RtmpUrl> parsed = RtmpUrl::parse(url);
     if (!parsed) {
-        asio::post(context_, [this, alive = std::weak_ptr<bool>(alive_), attempt = attempt_] {
-            if (!alive.expired() && attempt == attempt_ && state_ == State::Connecting) {
-                failAttempt("not an rtmp:// URL");
+        asio::post(context_, [weak = WeakRef<RtmpConnection>(this), attempt = attempt_] {
+            RtmpConnection* self = weak.get();
+            if (self && attempt == self->attempt_ && self->state_ == State::Connecting) {
+                self->failAttempt("not an rtmp:// URL");
             }
         });
         return;
@@ -91,7 +92,7 @@ void RtmpConnection::onEnded(const std::string& reason) {
 }
 
 bool RtmpConnection::handleCommand(const RtmpCommand& command) {
-    const std::weak_ptr<bool> alive = alive_;
+    const WeakRef<RtmpConnection> alive(this);
     if (command.name == "_result" || command.name == "_error") {
         // Only connect asks for a result; answers to anything else mean nothing here.
         if (command.transactionId == 1 && state_ == State::Connecting) {
@@ -138,7 +139,7 @@ void RtmpConnection::handleConnectReply(const RtmpCommand& command) {
 void RtmpConnection::handleServerCall(const RtmpCommand& command) {
     AmfValue result = AmfNull{};
     if (client_) {
-        const std::weak_ptr<bool> alive = alive_;
+        const WeakRef<RtmpConnection> alive(this);
         result = client_->onServerCall(command.name, command.arguments);
         if (alive.expired()) {
             return;
@@ -183,7 +184,7 @@ void RtmpConnection::teardown() {
     if (stream_) {
         stream_->detach();
         stream_->close();
-        stream_.reset();
+        stream_ = nullptr;
     }
     session_.reset();
     state_ = State::Idle;
@@ -191,7 +192,7 @@ void RtmpConnection::teardown() {
 
 bool RtmpConnection::report(const std::string& code, const std::string& level,
                             const std::string& description) {
-    const std::weak_ptr<bool> alive = alive_;
+    const WeakRef<RtmpConnection> alive(this);
     // A copy: the handler may replace itself or drop this connection while it runs.
     const RtmpStatusHandler handler = statusHandler_;
     if (handler) {

@@ -28,8 +28,6 @@ class RtmpConnection : public IRtmpConnection {
     explicit RtmpConnection(asio::io_context& context = NetLoop::context(),
                             Clock& clock = Clock::main());
     ~RtmpConnection() override;
-    RtmpConnection(const RtmpConnection&) = delete;
-    RtmpConnection& operator=(const RtmpConnection&) = delete;
 
     void setStatusHandler(RtmpStatusHandler handler) override {
         statusHandler_ = std::move(handler);
@@ -62,14 +60,11 @@ class RtmpConnection : public IRtmpConnection {
     RtmpStatusHandler statusHandler_;
     IRtmpClient* client_ = nullptr;
     State state_ = State::Idle;
-    std::shared_ptr<TcpStream> stream_;
+    Ref<TcpStream> stream_;
     std::unique_ptr<RtmpSession> session_;
-    CallHandle timeout_;
+    ScopedCall timeout_;
     /// Counts connects, so a report posted for an older attempt is dropped.
     std::uint64_t attempt_ = 0;
-    /// Only this object holds it: code running under a handler sees it expire when the
-    /// handler dropped the connection.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace rt

@@ -53,18 +53,19 @@ std::uint16_t RtmpServer::port() const {
 }
 
 void RtmpServer::acceptNext() {
-    acceptor_->async_accept([this, alive = std::weak_ptr<bool>(alive_)](
-                                const std::error_code& failure, asio::ip::tcp::socket socket) {
-        if (alive.expired() || !acceptor_ || failure == asio::error::operation_aborted) {
+    acceptor_->async_accept([weak = WeakRef<RtmpServer>(this)](const std::error_code& failure,
+                                                               asio::ip::tcp::socket socket) {
+        const Ref<RtmpServer> self = weak.lock();
+        if (!self || !self->acceptor_ || failure == asio::error::operation_aborted) {
             return;
         }
         if (failure) {
-            retryAcceptLater(failure);
+            self->retryAcceptLater(failure);
             return;
         }
-        acceptFailing_ = false;
-        adopt(std::move(socket));
-        acceptNext();
+        self->acceptFailing_ = false;
+        self->adopt(std::move(socket));
+        self->acceptNext();
     });
 }
 
@@ -73,9 +74,10 @@ void RtmpServer::retryAcceptLater(const std::error_code& failure) {
         log(fmt::format("rtmp: cannot accept ({}); retrying", failure.message()));
     }
     acceptFailing_ = true;
-    clock_.callLater(options_.acceptRetryMs, [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired() && acceptor_) {
-            acceptNext();
+    clock_.callLater(options_.acceptRetryMs, [weak = WeakRef<RtmpServer>(this)] {
+        const Ref<RtmpServer> self = weak.lock();
+        if (self && self->acceptor_) {
+            self->acceptNext();
         }
     });
 }
@@ -137,26 +139,25 @@ void RtmpServer::adopt(asio::ip::tcp::socket socket) {
     }
     socket.set_option(asio::socket_base::send_buffer_size(options_.sendBufferBytes), ignored);
     const std::uint64_t id = nextId_++;
-    const RtmpServerConnectionPtr connection = RtmpServerConnection::start(
-        id, TcpStream::adopt(std::move(socket)), clock_, handlers_,
-        [this, alive = std::weak_ptr<bool>(alive_)](std::uint64_t closedId) {
-            if (!alive.expired()) {
-                forget(closedId);
-            }
-        });
+    const RtmpServerConnectionPtr connection =
+        RtmpServerConnection::start(id, TcpStream::adopt(std::move(socket)), clock_, handlers_,
+                                    [weak = WeakRef<RtmpServer>(this)](std::uint64_t closedId) {
+                                        if (const Ref<RtmpServer> self = weak.lock()) {
+                                            self->forget(closedId);
+                                        }
+                                    });
     connections_[id] = connection;
     addressOf_[id] = address;
     ++openFrom_[address];
-    clock_.callLater(options_.connectWaitMs,
-                     [this, alive = std::weak_ptr<bool>(alive_),
-                      weak = std::weak_ptr<RtmpServerConnection>(connection)] {
-                         if (!alive.expired()) {
-                             closeUnlessAccepted(weak);
-                         }
-                     });
+    clock_.callLater(options_.connectWaitMs, [server = WeakRef<RtmpServer>(this),
+                                              weak = WeakRef<RtmpServerConnection>(connection)] {
+        if (const Ref<RtmpServer> self = server.lock()) {
+            self->closeUnlessAccepted(weak);
+        }
+    });
 }
 
-void RtmpServer::closeUnlessAccepted(const std::weak_ptr<RtmpServerConnection>& weak) {
+void RtmpServer::closeUnlessAccepted(const WeakRef<RtmpServerConnection>& weak) {
     const RtmpServerConnectionPtr connection = weak.lock();
     if (connection && connection->isOpen() && !connection->accepted()) {
         log(fmt::format("rtmp: connection {} dropped: no connect within {} ms", connection->id(),
@@ -185,7 +186,7 @@ void RtmpServer::push(const std::vector<RtmpServerConnectionPtr>& to, const std:
         RtmpSession::commandMessage(RtmpCommand{name, 0, AmfNull{}, arguments});
     const auto bytes =
         std::make_shared<const std::vector<std::uint8_t>>(RtmpSession::sharedBytes(message));
-    std::vector<std::shared_ptr<TcpStream>> streams;
+    std::vector<Ref<TcpStream>> streams;
     streams.reserve(to.size());
     for (const RtmpServerConnectionPtr& connection : to) {
         if (auto stream = connection->takeShared(message)) {

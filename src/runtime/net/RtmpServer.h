@@ -6,7 +6,8 @@
 // only so many connections, and only so many may wait for their connect at once: a new client
 // beyond that, or beyond the whole limit, takes the place of the one that waited longest. What the
 // server answers is up to its owner's handlers; the loopback test peer and the development server
-// are built on it.
+// are built on it. Made with make(): completions and timers that outlive it hold a WeakRef and
+// find it gone.
 
 #include <asio/ip/tcp.hpp>
 
@@ -18,12 +19,13 @@
 #include <vector>
 
 #include "runtime/core/Clock.h"
+#include "runtime/core/RefCounted.h"
 #include "runtime/net/RtmpServerConnection.h"
 #include "runtime/net/TcpFanout.h"
 
 namespace rt {
 
-class RtmpServer {
+class RtmpServer : public RefCounted {
   public:
     using LogSink = std::function<void(const std::string& line)>;
 
@@ -44,9 +46,7 @@ class RtmpServer {
 
     explicit RtmpServer(asio::io_context& context, Clock& clock = Clock::main());
     RtmpServer(asio::io_context& context, Clock& clock, Options options);
-    ~RtmpServer();
-    RtmpServer(const RtmpServer&) = delete;
-    RtmpServer& operator=(const RtmpServer&) = delete;
+    ~RtmpServer() override;
 
     /// Applies to connections accepted from now on.
     void setHandlers(RtmpServerHandlers handlers) { handlers_ = std::move(handlers); }
@@ -70,7 +70,7 @@ class RtmpServer {
     void acceptNext();
     void retryAcceptLater(const std::error_code& failure);
     void adopt(asio::ip::tcp::socket socket);
-    void closeUnlessAccepted(const std::weak_ptr<RtmpServerConnection>& weak);
+    void closeUnlessAccepted(const WeakRef<RtmpServerConnection>& weak);
     /// Makes room for a new client: false when it must be refused.
     bool makeRoomFrom(const asio::ip::address& address);
     void forget(std::uint64_t id);
@@ -87,9 +87,6 @@ class RtmpServer {
     std::map<asio::ip::address, std::size_t> openFrom_;
     std::uint64_t nextId_ = 1;
     bool acceptFailing_ = false;
-    /// Only this object holds it: completions and timers that outlive the server see it
-    /// expired.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace rt

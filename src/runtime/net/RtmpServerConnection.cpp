@@ -11,8 +11,8 @@ constexpr std::uint8_t kDynamicLimit = 2;
 
 }  // namespace
 
-RtmpServerConnection::RtmpServerConnection(std::uint64_t id, std::shared_ptr<TcpStream> stream,
-                                           Clock& clock, const RtmpServerHandlers& handlers,
+RtmpServerConnection::RtmpServerConnection(std::uint64_t id, Ref<TcpStream> stream, Clock& clock,
+                                           const RtmpServerHandlers& handlers,
                                            std::function<void(std::uint64_t)> closed)
     : id_(id),
       stream_(std::move(stream)),
@@ -22,18 +22,17 @@ RtmpServerConnection::RtmpServerConnection(std::uint64_t id, std::shared_ptr<Tcp
       session_(RtmpHandshake::Role::Server, static_cast<std::uint32_t>(clock.now()),
                kBeforeConnect) {}
 
-RtmpServerConnectionPtr RtmpServerConnection::start(std::uint64_t id,
-                                                    std::shared_ptr<TcpStream> stream, Clock& clock,
+RtmpServerConnectionPtr RtmpServerConnection::start(std::uint64_t id, Ref<TcpStream> stream,
+                                                    Clock& clock,
                                                     const RtmpServerHandlers& handlers,
                                                     std::function<void(std::uint64_t)> closed) {
-    RtmpServerConnectionPtr connection(
+    const auto connection = RtmpServerConnectionPtr::adopt(
         new RtmpServerConnection(id, std::move(stream), clock, handlers, std::move(closed)));
     connection->begin();
     return connection;
 }
 
 RtmpServerConnection::~RtmpServerConnection() {
-    handshakeTimeout_.cancel();
     if (stream_) {
         stream_->detach();
         stream_->abort();
@@ -42,7 +41,7 @@ RtmpServerConnection::~RtmpServerConnection() {
 
 void RtmpServerConnection::begin() {
     // Weak links: the stream must not keep its own owner alive.
-    const std::weak_ptr<RtmpServerConnection> weak = weak_from_this();
+    const WeakRef<RtmpServerConnection> weak(this);
     stream_->setHandlers({
         nullptr,
         [weak](std::span<const std::uint8_t> data) {
@@ -65,7 +64,7 @@ void RtmpServerConnection::begin() {
 }
 
 void RtmpServerConnection::onReceived(std::span<const std::uint8_t> data) {
-    const RtmpServerConnectionPtr self = shared_from_this();
+    const RtmpServerConnectionPtr self(this);
     std::vector<RtmpCommand> commands;
     const bool ok = session_.receive(data, commands);
     flush();
@@ -84,7 +83,7 @@ void RtmpServerConnection::onReceived(std::span<const std::uint8_t> data) {
 }
 
 void RtmpServerConnection::handleCommand(const RtmpCommand& command) {
-    const RtmpServerConnectionPtr self = shared_from_this();
+    const RtmpServerConnectionPtr self(this);
     if (command.name == "connect") {
         if (connectSeen_) {
             drop("a second connect");
@@ -150,7 +149,7 @@ void RtmpServerConnection::sendPing(std::uint32_t timestamp) {
     }
 }
 
-std::shared_ptr<TcpStream> RtmpServerConnection::takeShared(const RtmpMessage& message) {
+Ref<TcpStream> RtmpServerConnection::takeShared(const RtmpMessage& message) {
     if (!isOpen()) {
         return nullptr;
     }
@@ -171,7 +170,7 @@ void RtmpServerConnection::drop(const std::string& reason) {
     if (!stream_) {
         return;
     }
-    const RtmpServerConnectionPtr self = shared_from_this();
+    const RtmpServerConnectionPtr self(this);
     stream_->detach();
     stream_->abort();
     finish();
@@ -188,8 +187,8 @@ void RtmpServerConnection::flush() {
 }
 
 void RtmpServerConnection::finish() {
-    const RtmpServerConnectionPtr self = shared_from_this();
-    stream_.reset();
+    const RtmpServerConnectionPtr self(this);
+    stream_ = nullptr;
     handshakeTimeout_.cancel();
     const auto closed = std::move(closed_);
     closed_ = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/core/Clock.h"
+#include "runtime/core/RefCounted.h"
 #include "runtime/net/RtmpCommand.h"
 #include "runtime/net/RtmpSession.h"
 
@@ -19,7 +20,7 @@ namespace rt {
 class TcpStream;
 class RtmpServerConnection;
 
-using RtmpServerConnectionPtr = std::shared_ptr<RtmpServerConnection>;
+using RtmpServerConnectionPtr = Ref<RtmpServerConnection>;
 
 struct RtmpServerHandlers {
     /// The client's connect command (command object and extra arguments); answer it with
@@ -32,7 +33,7 @@ struct RtmpServerHandlers {
     std::function<void(const RtmpServerConnectionPtr&, const std::string& reason)> ended;
 };
 
-class RtmpServerConnection : public std::enable_shared_from_this<RtmpServerConnection> {
+class RtmpServerConnection : public RefCounted {
   public:
     static constexpr Millis kHandshakeTimeout = 10000;
     /// Window and peer bandwidth announced on accepting a connect.
@@ -43,12 +44,10 @@ class RtmpServerConnection : public std::enable_shared_from_this<RtmpServerConne
         .maxMessageSize = 16 * 1024, .maxChunkStreams = 8, .maxBuffered = 16 * 1024};
 
     /// Starts the handshake on an accepted stream. `closed` tells the server to forget it.
-    static RtmpServerConnectionPtr start(std::uint64_t id, std::shared_ptr<TcpStream> stream,
-                                         Clock& clock, const RtmpServerHandlers& handlers,
+    static RtmpServerConnectionPtr start(std::uint64_t id, Ref<TcpStream> stream, Clock& clock,
+                                         const RtmpServerHandlers& handlers,
                                          std::function<void(std::uint64_t)> closed);
-    ~RtmpServerConnection();
-    RtmpServerConnection(const RtmpServerConnection&) = delete;
-    RtmpServerConnection& operator=(const RtmpServerConnection&) = delete;
+    ~RtmpServerConnection() override;
 
     std::uint64_t id() const { return id_; }
     bool isOpen() const { return stream_ != nullptr; }
@@ -65,12 +64,12 @@ class RtmpServerConnection : public std::enable_shared_from_this<RtmpServerConne
     /// Readies a push that goes out as RtmpSession::sharedBytes(message), written to the
     /// returned stream behind this connection's own queued bytes; null when the push must go
     /// by call() instead (closed, or the handshake not done).
-    std::shared_ptr<TcpStream> takeShared(const RtmpMessage& message);
+    Ref<TcpStream> takeShared(const RtmpMessage& message);
     /// Closes once the queued bytes are sent; `ended` is not raised.
     void close();
 
   private:
-    RtmpServerConnection(std::uint64_t id, std::shared_ptr<TcpStream> stream, Clock& clock,
+    RtmpServerConnection(std::uint64_t id, Ref<TcpStream> stream, Clock& clock,
                          const RtmpServerHandlers& handlers,
                          std::function<void(std::uint64_t)> closed);
 
@@ -82,12 +81,12 @@ class RtmpServerConnection : public std::enable_shared_from_this<RtmpServerConne
     void finish();
 
     std::uint64_t id_;
-    std::shared_ptr<TcpStream> stream_;
+    Ref<TcpStream> stream_;
     Clock& clock_;
     RtmpServerHandlers handlers_;
     std::function<void(std::uint64_t)> closed_;
     RtmpSession session_;
-    CallHandle handshakeTimeout_;
+    ScopedCall handshakeTimeout_;
     bool connectSeen_ = false;
     bool accepted_ = false;
 };

@@ -27,7 +27,7 @@ TcpFanout::~TcpFanout() {
 }
 
 void TcpFanout::write(const std::shared_ptr<const std::vector<std::uint8_t>>& bytes,
-                      const std::vector<std::shared_ptr<TcpStream>>& streams) {
+                      const std::vector<Ref<TcpStream>>& streams) {
     if (bytes->empty()) {
         return;
     }

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/core/RefCounted.h"
+
 namespace rt {
 
 class TcpStream;
@@ -29,7 +31,7 @@ class TcpFanout {
 
     /// Call from the thread that runs the streams' io_context.
     void write(const std::shared_ptr<const std::vector<std::uint8_t>>& bytes,
-               const std::vector<std::shared_ptr<TcpStream>>& streams);
+               const std::vector<Ref<TcpStream>>& streams);
 
   private:
     void help(std::size_t part);

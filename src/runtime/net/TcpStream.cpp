@@ -14,12 +14,12 @@ constexpr std::size_t kReadSize = 16384;
 TcpStream::TcpStream(asio::ip::tcp::socket socket)
     : socket_(std::move(socket)), resolver_(socket_.get_executor()), readBuffer_(kReadSize) {}
 
-std::shared_ptr<TcpStream> TcpStream::create(asio::io_context& context) {
-    return std::shared_ptr<TcpStream>(new TcpStream(asio::ip::tcp::socket(context)));
+Ref<TcpStream> TcpStream::create(asio::io_context& context) {
+    return Ref<TcpStream>::adopt(new TcpStream(asio::ip::tcp::socket(context)));
 }
 
-std::shared_ptr<TcpStream> TcpStream::adopt(asio::ip::tcp::socket socket) {
-    auto stream = std::shared_ptr<TcpStream>(new TcpStream(std::move(socket)));
+Ref<TcpStream> TcpStream::adopt(asio::ip::tcp::socket socket) {
+    auto stream = Ref<TcpStream>::adopt(new TcpStream(std::move(socket)));
     stream->noDelay();
     return stream;
 }
@@ -40,8 +40,8 @@ void TcpStream::connect(const std::string& host, std::uint16_t port) {
     }
     resolver_.async_resolve(
         host, std::to_string(port),
-        [self = shared_from_this()](const std::error_code& failure,
-                                    const asio::ip::tcp::resolver::results_type& endpoints) {
+        [self = Ref<TcpStream>(this)](const std::error_code& failure,
+                                      const asio::ip::tcp::resolver::results_type& endpoints) {
             if (self->closing_) {
                 return;
             }
@@ -55,8 +55,8 @@ void TcpStream::connect(const std::string& host, std::uint16_t port) {
 
 void TcpStream::connectTo(const asio::ip::tcp::resolver::results_type& endpoints) {
     asio::async_connect(socket_, endpoints,
-                        [self = shared_from_this()](const std::error_code& failure,
-                                                    const asio::ip::tcp::endpoint&) {
+                        [self = Ref<TcpStream>(this)](const std::error_code& failure,
+                                                      const asio::ip::tcp::endpoint&) {
                             if (self->closing_) {
                                 return;
                             }
@@ -82,7 +82,7 @@ void TcpStream::startReading() {
 void TcpStream::readMore() {
     socket_.async_read_some(
         asio::buffer(readBuffer_),
-        [self = shared_from_this()](const std::error_code& failure, std::size_t size) {
+        [self = Ref<TcpStream>(this)](const std::error_code& failure, std::size_t size) {
             if (self->closing_) {
                 return;
             }
@@ -138,7 +138,7 @@ void TcpStream::writeMore() {
     writing_ = true;
     const Queued& front = queue_.front();
     asio::async_write(socket_, asio::buffer(front.bytes->data() + front.offset, front.size()),
-                      [self = shared_from_this()](const std::error_code& failure, std::size_t) {
+                      [self = Ref<TcpStream>(this)](const std::error_code& failure, std::size_t) {
                           self->writing_ = false;
                           if (failure) {
                               self->end(failure.message());

@@ -1,7 +1,9 @@
 #pragma once
 // One TCP connection on Asio, polled through the host loop: asynchronous connect, a read loop
-// and ordered writes with a bounded queue. Completions hold the stream alive, so an owner may
-// drop it from inside any handler: detach() first, and nothing is reported after that.
+// and ordered writes with a bounded queue. Completions hold a Ref to the stream, so an owner may
+// drop it from inside any handler: detach() first, and nothing is reported after that. Its count
+// is not atomic: only the thread running the io_context retains it (TcpFanout's helpers write
+// to the socket's descriptor alone).
 
 #include <asio/ip/tcp.hpp>
 
@@ -13,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/RefCounted.h"
+
 namespace rt {
 
-class TcpStream : public std::enable_shared_from_this<TcpStream> {
+class TcpStream : public RefCounted {
   public:
     /// Bytes waiting to be written before the stream gives up on a peer that does not read.
     static constexpr std::size_t kMaxQueued = std::size_t{4} << 20;
@@ -27,8 +31,8 @@ class TcpStream : public std::enable_shared_from_this<TcpStream> {
         std::function<void(const std::string& reason)> ended;
     };
 
-    static std::shared_ptr<TcpStream> create(asio::io_context& context);
-    static std::shared_ptr<TcpStream> adopt(asio::ip::tcp::socket socket);
+    static Ref<TcpStream> create(asio::io_context& context);
+    static Ref<TcpStream> adopt(asio::ip::tcp::socket socket);
 
     void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
     void detach() { handlers_ = {}; }

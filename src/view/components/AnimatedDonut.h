@@ -48,7 +48,7 @@ class AnimatedDonut : public rt::Sprite {
     int ang_ = 0;
     int currAng_ = 0;
     rt::Ref<rt::Timer> timer_;
-    rt::CallHandle start_;
+    rt::ScopedCall start_;
     rt::Ref<rt::Shape> ring_;
     rt::Ref<rt::Shape> arc_;
     rt::Ref<rt::Shape> centre_;

@@ -76,7 +76,7 @@ void BarScore::killAnimate() {
 }
 
 int BarScore::playerLevel() {
-    const UserModel* user = MainModel::instance().userModel;
+    const UserModel* user = MainModel::instance().userModel.get();
     return user ? user->level : 0;
 }
 

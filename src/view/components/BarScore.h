@@ -43,5 +43,5 @@ class BarScore : public rt::Sprite {
     rt::Ref<rt::TextField> level_;
     double currPercent_ = -1;
     double currLevel_ = -1;
-    rt::CallHandle levelUp_;
+    rt::ScopedCall levelUp_;
 };

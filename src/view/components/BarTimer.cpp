@@ -75,15 +75,20 @@ void BarTimer::animate(int value, int delay, int idTimer, const std::string& app
     newLabel_->setWidth(width_);
     label_->setText(std::to_string(delay > 0 ? value + 1 : value) + " " + append_ +
                     plural_.value_or(""));
+    counted_ = 0;
     countDown_ = Motion::width(*barra_, 0, value,
                                {.delay = static_cast<double>(delay),
                                 .ease = rt::Ease::Linear,
-                                .onUpdate = [this] { onCountStep(); },
+                                .onUpdate =
+                                    [this] {
+                                        counted_ = countDown_.lock()->elapsed();
+                                        onCountStep();
+                                    },
                                 .onComplete = [this] { onCountEnd(); }});
 }
 
 double BarTimer::getCurrTime() const {
-    return countDown_ ? countDown_->elapsed() : 0;
+    return counted_;
 }
 
 double BarTimer::stop() {

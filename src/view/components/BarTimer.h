@@ -67,4 +67,6 @@ class BarTimer : public rt::Sprite {
     std::string append_;
     std::optional<std::string> plural_;
     rt::TweenHandle countDown_;
+    /// The count's seconds as of its last step, kept once the tween is gone.
+    double counted_ = 0;
 };

@@ -16,14 +16,16 @@ BarTimerSimple::BarTimerSimple(int x, int y, int w, int h)
 void BarTimerSimple::animate(double value, int delay, int id) {
     Motion::kill(*fill_);
     fill_->setWidth(width_);
+    counted_ = 0;
     countDown_ = Motion::width(*fill_, 0, value,
                                {.delay = static_cast<double>(delay),
                                 .ease = rt::Ease::Linear,
+                                .onUpdate = [this] { counted_ = countDown_.lock()->elapsed(); },
                                 .onComplete = [this, id] { timeOutSignal.dispatch(id); }});
 }
 
 double BarTimerSimple::getCurrTime() const {
-    return countDown_ ? countDown_->elapsed() : 0;
+    return counted_;
 }
 
 double BarTimerSimple::stop() {

@@ -31,4 +31,6 @@ class BarTimerSimple : public rt::Sprite {
     rt::Ref<Box> background_;
     rt::Ref<Box> fill_;
     rt::TweenHandle countDown_;
+    /// The count's seconds as of its last step, kept once the tween is gone.
+    double counted_ = 0;
 };

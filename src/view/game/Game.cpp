@@ -422,14 +422,8 @@ void Game::goExitGame() {
 }
 
 void Game::stopAll() {
-    for (auto& connection : signals_) {
-        connection.disconnect();
-    }
     signals_.clear();
     roundResultSignal_.disconnect();
-    for (auto& connection : bars_) {
-        connection.disconnect();
-    }
     bars_.clear();
     CentralEventSystem& bus = CentralEventSystem::singleton();
     bus.removeEventListener(ZulmoEvent::QUESTIONS_ARRIVED, this, &Game::questionsArrived);
@@ -450,7 +444,7 @@ void Game::stopAll() {
 }
 
 void Game::listenToBar(rt::Signal<int>& signal) {
-    std::erase_if(bars_, [](const sigc::connection& c) { return !c.connected(); });
+    std::erase_if(bars_, [](const rt::ScopedConnection& c) { return !c.connected(); });
     bars_.push_back(signal.add([this](int id) { questionTimeout(id); }));
 }
 

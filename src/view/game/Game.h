@@ -8,8 +8,6 @@
 // online. Many parts include this header for them alone, so it names the screens only by
 // declaration.
 
-#include <sigc++/connection.h>
-
 #include <array>
 #include <optional>
 #include <string>
@@ -123,12 +121,12 @@ class Game : public GameModes, public IGame, public GameValues {
     /// server's question push may change during the count-down.
     int joinedAt_ = 0;
     rt::Ref<QuizRoundScores> quizScores_;
-    rt::CallHandle roundStartTimer_;
-    rt::CallHandle newQuestionTimer_;
-    rt::CallHandle rankingStep_;
-    rt::CallHandle finalRoundTimer_;
-    rt::CallHandle warningExit_;
-    std::vector<sigc::connection> signals_;
-    sigc::connection roundResultSignal_;
-    std::vector<sigc::connection> bars_;
+    rt::ScopedCall roundStartTimer_;
+    rt::ScopedCall newQuestionTimer_;
+    rt::ScopedCall rankingStep_;
+    rt::ScopedCall finalRoundTimer_;
+    rt::ScopedCall warningExit_;
+    std::vector<rt::ScopedConnection> signals_;
+    rt::ScopedConnection roundResultSignal_;
+    std::vector<rt::ScopedConnection> bars_;
 };

@@ -20,9 +20,7 @@ PlayAndPass::PlayAndPass(rt::Ref<CanvasControl> canvas)
                          &PlayAndPass::onBackToUserSelection);
 }
 
-PlayAndPass::~PlayAndPass() {
-    finalListEnd_.disconnect();
-}
+PlayAndPass::~PlayAndPass() = default;
 
 void PlayAndPass::stopListening() {
     TrainingGame::stopListening();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/vo/RankedUserModel.h"
+#include "runtime/core/Signal.h"
 #include "view/game/TrainingGame.h"
 
 class QuizRoundScores;
@@ -62,5 +63,5 @@ class PlayAndPass : public TrainingGame {
     std::unique_ptr<QuizSelectPlayers> selectPlayers_;
     std::unique_ptr<QuizUsersNames> usersNames_;
     rt::Ref<QuizRoundScores> finalList_;
-    sigc::connection finalListEnd_;
+    rt::ScopedConnection finalListEnd_;
 };

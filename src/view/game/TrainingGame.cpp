@@ -11,11 +11,9 @@
 #include "view/sections/quiz/QuizQuestion.h"
 
 TrainingGame::TrainingGame(rt::Ref<CanvasControl> canvas, TrainingQuestions::RetryOrder order)
-    : GameModes(std::move(canvas)), questions_(order) {}
+    : GameModes(std::move(canvas)), questions_(rt::make<TrainingQuestions>(order)) {}
 
-TrainingGame::~TrainingGame() {
-    questionEnd_.disconnect();
-}
+TrainingGame::~TrainingGame() = default;
 
 void TrainingGame::start() {
     CentralEventSystem& bus = CentralEventSystem::singleton();
@@ -45,22 +43,22 @@ void TrainingGame::destroy() {
 void TrainingGame::questionDificultySet(int level, int) {
     currDificulty = level;
     levelChosen();
-    if (std::optional<QuestionVO> question = questions_.take(level)) {
+    if (std::optional<QuestionVO> question = questions_->take(level)) {
         showQuestion(*question);
         return;
     }
     waiting_ = true;
-    questions_.fetch(level);
+    questions_->fetch(level);
 }
 
 // Every reply fills the cache, but only a mode that waits shows a question, and always one of
 // the level chosen: a late reply never starts a second question timer.
 void TrainingGame::onQuestionArrived(ZulmoEvent& event) {
-    const int level = questions_.store(event);
+    const int level = questions_->store(event);
     if (!waiting_) {
         return;
     }
-    if (std::optional<QuestionVO> question = questions_.take(currDificulty)) {
+    if (std::optional<QuestionVO> question = questions_->take(currDificulty)) {
         showQuestion(*question);
     } else if (level == currDificulty || level == 0) {
         // Nothing to ask at this level: the player chooses again rather than wait for ever.

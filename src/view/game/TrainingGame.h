@@ -3,11 +3,10 @@
 // opens them, the training questions fetched per level on a choice, the question screen with
 // the room's question number, and the way out on the exit event or the back key.
 
-#include <sigc++/connection.h>
-
 #include <string>
 
 #include "model/vo/QuestionVO.h"
+#include "runtime/core/Signal.h"
 #include "view/game/GameModes.h"
 #include "view/game/IGame.h"
 #include "view/game/TrainingQuestions.h"
@@ -30,7 +29,7 @@ class TrainingGame : public GameModes, public IGame {
 
     /// The level of the current turn.
     int currDificulty = 0;
-    const TrainingQuestions& questions() const { return questions_; }
+    const TrainingQuestions& questions() const { return *questions_; }
     /// A question was asked for and none is shown yet.
     bool waitingForQuestion() const { return waiting_; }
 
@@ -60,7 +59,7 @@ class TrainingGame : public GameModes, public IGame {
     void showQuestion(const QuestionVO& question);
     void exitGame();
 
-    TrainingQuestions questions_;
+    rt::Ref<TrainingQuestions> questions_;
     bool waiting_ = false;
-    sigc::connection questionEnd_;
+    rt::ScopedConnection questionEnd_;
 };

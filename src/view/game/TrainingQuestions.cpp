@@ -51,17 +51,16 @@ int TrainingQuestions::store(const ZulmoEvent& reply) {
 
 void TrainingQuestions::fetch(int level) {
     showFetching();
-    std::weak_ptr<bool> alive = alive_;
-    MainModel::loading().setCallback(RETRY_TICK, [this, alive, level] {
-        if (!alive.expired()) {
-            retry(level);
+    MainModel::loading().setCallback(RETRY_TICK, [self = rt::WeakRef(this), level] {
+        if (const rt::Ref<TrainingQuestions> questions = self.lock()) {
+            questions->retry(level);
         }
     });
     send(level);
 }
 
 void TrainingQuestions::send(int level) {
-    const UserModel* user = MainModel::instance().userModel;
+    const UserModel* user = MainModel::instance().userModel.get();
     MainModel::API->call(ZulmoEvent::QUESTION_ARRIVED, "getTrainingQuestion",
                          {{"id_user", user ? user->id : 0}, {"level", level}, {"amount", AMOUNT}});
 }

@@ -1,18 +1,19 @@
 #pragma once
 // The training questions of an offline game mode: one list per level, filled by the server's
 // training action and emptied from the end, and the fetch behind the loading overlay with its
-// one repeat. Lives as long as its mode; nothing of it is kept when the mode goes.
+// one repeat. Held by its mode; an armed repeat reaches it weakly, so nothing of it runs once
+// the mode let it go.
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "model/vo/QuestionVO.h"
+#include "runtime/core/RefCounted.h"
 
 class ZulmoEvent;
 
-class TrainingQuestions {
+class TrainingQuestions : public rt::RefCounted {
   public:
     static constexpr int LEVELS = 6;
     /// Questions asked for in one request.
@@ -26,9 +27,7 @@ class TrainingQuestions {
     enum class RetryOrder { SHOW_FIRST, SEND_FIRST };
 
     explicit TrainingQuestions(RetryOrder order);
-    ~TrainingQuestions();
-    TrainingQuestions(const TrainingQuestions&) = delete;
-    TrainingQuestions& operator=(const TrainingQuestions&) = delete;
+    ~TrainingQuestions() override;
 
     /// Questions left for `level` (1 to 6; 0 for any other value).
     std::size_t size(int level) const;
@@ -48,6 +47,4 @@ class TrainingQuestions {
 
     std::array<std::vector<QuestionVO>, LEVELS> lists_;
     RetryOrder order_;
-    /// Expires with the object, so an armed repeat cannot reach a mode that is gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

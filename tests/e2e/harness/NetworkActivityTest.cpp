@@ -10,7 +10,7 @@ class NetworkActivityTest : public testing::Test {
   protected:
     NetworkActivityTest() {
         rt::HttpClient::setMain(&http_);
-        auto fake = std::make_unique<rt::FakeRtmpConnection>();
+        auto fake = rt::make<rt::FakeRtmpConnection>();
         fake_ = fake.get();
         connection_ = activity_->watch(std::move(fake));
         connection_->setStatusHandler(
@@ -20,10 +20,9 @@ class NetworkActivityTest : public testing::Test {
 
     rt::Millis wall_ = 0;
     rt::FakeHttpClient http_;
-    std::shared_ptr<NetworkActivity> activity_ =
-        std::make_shared<NetworkActivity>([this] { return wall_; });
+    rt::Ref<NetworkActivity> activity_ = rt::make<NetworkActivity>([this] { return wall_; });
     rt::FakeRtmpConnection* fake_ = nullptr;
-    std::unique_ptr<rt::IRtmpConnection> connection_;
+    rt::Ref<rt::IRtmpConnection> connection_;
     std::vector<std::string> codes_;
 };
 
@@ -57,7 +56,7 @@ TEST_F(NetworkActivityTest, AConnectionAttemptIsBusyUntilItsFirstReport) {
     connection_->close();
     EXPECT_EQ(activity_->attempts(), 0u) << "closed by its owner";
     connection_->connect("rtmp://127.0.0.1:1/zulmo", {});
-    connection_.reset();
+    connection_ = nullptr;
     EXPECT_EQ(activity_->attempts(), 0u) << "dropped by its owner";
 }
 

@@ -40,6 +40,22 @@ TEST(Clock, CallbacksMayScheduleAndCancelOthersAndThemselves) {
     EXPECT_EQ(clock.nextDue(), -1);
 }
 
+TEST(Clock, AScopedCallIsCancelledWhenItGoesOrIsGivenAnother) {
+    Clock clock;
+    std::vector<std::string> log;
+    ScopedCall kept = clock.callLater(10, [&] { log.push_back("replaced"); });
+    kept = clock.callLater(20, [&] { log.push_back("kept@" + std::to_string(clock.now())); });
+    {
+        ScopedCall gone = clock.callLater(5, [&] { log.push_back("gone"); });
+        ScopedCall moved = std::move(gone);
+        EXPECT_FALSE(gone.pending());
+        EXPECT_TRUE(moved.pending());
+    }
+    clock.advanceBy(50);
+    EXPECT_EQ(log, (std::vector<std::string>{"kept@20"}));
+    EXPECT_FALSE(kept.pending());
+}
+
 struct TimerLog {
     std::vector<std::string> entries;
     Clock* clock;

@@ -31,5 +31,22 @@ TEST(Signal, RemovalDuringEmissionIsSafe) {
     EXPECT_EQ(later, 0);
 }
 
+TEST(Signal, ScopedConnectionRemovesItsListenerWhenItGoesOrIsReplaced) {
+    Signal<> signal;
+    std::vector<std::string> log;
+    {
+        ScopedConnection first = signal.add([&] { log.push_back("first"); });
+        ScopedConnection moved = std::move(first);
+        EXPECT_FALSE(first.connected());
+        signal.dispatch();
+        moved = signal.add([&] { log.push_back("second"); });
+        signal.dispatch();
+        EXPECT_TRUE(moved.connected());
+    }
+    signal.dispatch();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(signal.numListeners(), 0u);
+}
+
 }  // namespace
 }  // namespace rt

@@ -46,7 +46,7 @@ TEST_F(TweenFixture, DelayHoldsTheStartValueUntilItEnds) {
     value = 5;  // the start value is read when the delay ends
     runFrames(1, 600);
     EXPECT_DOUBLE_EQ(value, 7.5);  // halfway from 5 to 10
-    EXPECT_DOUBLE_EQ(tween->elapsed(), 0.5);
+    EXPECT_DOUBLE_EQ(tween.lock()->elapsed(), 0.5);
 }
 
 TEST_F(TweenFixture, KillTweensOfCancelsWithoutCompleting) {

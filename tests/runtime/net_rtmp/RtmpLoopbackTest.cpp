@@ -64,7 +64,7 @@ class RtmpLoopback : public ::testing::Test {
     Clock clock;
     RtmpTestPeer peer{context, clock};
     RecordingClient client;
-    std::unique_ptr<RtmpConnection> connection = std::make_unique<RtmpConnection>(context, clock);
+    Ref<RtmpConnection> connection = make<RtmpConnection>(context, clock);
     std::vector<std::string> statuses;
 };
 
@@ -138,7 +138,7 @@ TEST_F(RtmpLoopback, ThePeerClosingGivesClosedToAHandlerThatDropsTheConnection) 
     connectAndOpen();
     connection->setStatusHandler([this](const RtmpStatus& status) {
         statuses.push_back(status.code);
-        connection.reset();
+        connection = nullptr;
     });
     peer.closeAll();
     ASSERT_TRUE(pollUntilStatuses(2));
@@ -167,11 +167,11 @@ TEST_F(RtmpLoopback, OwnCloseReportsNothing) {
 }
 
 TEST_F(RtmpLoopback, UnreachableOrInvalidAddressesFail) {
-    RtmpServer closed(context, clock);
+    const Ref<RtmpServer> closed = make<RtmpServer>(context, clock);
     std::string error;
-    ASSERT_TRUE(closed.listen("127.0.0.1", 0, error)) << error;
-    const std::uint16_t port = closed.port();
-    closed.close();
+    ASSERT_TRUE(closed->listen("127.0.0.1", 0, error)) << error;
+    const std::uint16_t port = closed->port();
+    closed->close();
 
     for (const std::string& url :
          {"rtmp://127.0.0.1:" + std::to_string(port) + "/zulmo",
@@ -196,7 +196,7 @@ TEST_F(RtmpLoopback, AReconnectReplacesTheOpenConnection) {
 class RtmpServerDrops : public RtmpLoopback {
   protected:
     /// A raw TCP client that sends `bytes` once connected.
-    std::shared_ptr<TcpStream> rawClient(std::vector<std::uint8_t> bytes) {
+    Ref<TcpStream> rawClient(std::vector<std::uint8_t> bytes) {
         auto stream = TcpStream::create(context);
         TcpStream* raw = stream.get();
         stream->setHandlers({[raw, bytes] {

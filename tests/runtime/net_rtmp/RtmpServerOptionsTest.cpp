@@ -27,12 +27,12 @@ constexpr Millis kWait = 5000;
 class RtmpServerOptions : public ::testing::Test {
   protected:
     struct Client {
-        std::unique_ptr<RtmpConnection> connection;
+        Ref<RtmpConnection> connection;
         std::vector<std::string> statuses;
     };
 
     void SetUp() override {
-        server.setHandlers(
+        server->setHandlers(
             {[](const RtmpServerConnectionPtr& connection, const RtmpCommand& command) {
                  if (command.arguments == std::vector<AmfValue>{1}) {
                      connection->accept();
@@ -40,13 +40,13 @@ class RtmpServerOptions : public ::testing::Test {
              },
              nullptr, nullptr});
         std::string error;
-        ASSERT_TRUE(server.listen("127.0.0.1", 0, error)) << error;
+        ASSERT_TRUE(server->listen("127.0.0.1", 0, error)) << error;
     }
 
-    Client& connect(double userId) { return connectTo(server, userId); }
+    Client& connect(double userId) { return connectTo(*server, userId); }
     Client& connectTo(RtmpServer& to, double userId) {
         auto client = std::make_unique<Client>();
-        client->connection = std::make_unique<RtmpConnection>(context, clock);
+        client->connection = make<RtmpConnection>(context, clock);
         Client* raw = client.get();
         client->connection->setStatusHandler(
             [raw](const RtmpStatus& status) { raw->statuses.push_back(status.code); });
@@ -71,30 +71,30 @@ class RtmpServerOptions : public ::testing::Test {
     asio::io_context context;
     Clock clock;
     std::vector<std::string> log;
-    RtmpServer server{
+    Ref<RtmpServer> server = make<RtmpServer>(
         context, clock,
         RtmpServer::Options{.maxConnections = 2,
                             .connectWaitMs = kWait,
-                            .log = [this](const std::string& line) { log.push_back(line); }}};
+                            .log = [this](const std::string& line) { log.push_back(line); }});
     std::vector<std::unique_ptr<Client>> clients;
 };
 
 TEST_F(RtmpServerOptions, AConnectionNotAcceptedWithinTheWaitIsClosed) {
     Client& accepted = connectAccepted();
     Client& waiting = connect(2);
-    ASSERT_TRUE(pollUntil([&] { return server.connections().size() == 2; }));
+    ASSERT_TRUE(pollUntil([&] { return server->connections().size() == 2; }));
     clock.advanceBy(kWait - 1);
     for (int i = 0; i < 2000; ++i) {
         NetLoop::poll(context);
     }
-    EXPECT_EQ(server.connections().size(), 2u);
+    EXPECT_EQ(server->connections().size(), 2u);
     EXPECT_TRUE(waiting.statuses.empty());
 
     clock.advanceBy(1);
     ASSERT_TRUE(pollUntil([&] { return !waiting.statuses.empty(); }));
     EXPECT_EQ(waiting.statuses, std::vector<std::string>{RtmpStatus::kConnectFailed});
-    ASSERT_EQ(server.connections().size(), 1u);
-    EXPECT_TRUE(server.connections()[0]->accepted());
+    ASSERT_EQ(server->connections().size(), 1u);
+    EXPECT_TRUE(server->connections()[0]->accepted());
     EXPECT_TRUE(accepted.connection->connected());
     EXPECT_EQ(log,
               std::vector<std::string>{"rtmp: connection 2 dropped: no connect within 5000 ms"});
@@ -106,28 +106,29 @@ TEST_F(RtmpServerOptions, ClientsBeyondTheLimitAreRefusedUntilOneLeaves) {
     Client& refused = connect(1);
     ASSERT_TRUE(pollUntil([&] { return !refused.statuses.empty(); }));
     EXPECT_EQ(refused.statuses, std::vector<std::string>{RtmpStatus::kConnectFailed});
-    EXPECT_EQ(server.connections().size(), 2u);
+    EXPECT_EQ(server->connections().size(), 2u);
     EXPECT_EQ(log, std::vector<std::string>{"rtmp: refused a client: 2 connections open"});
 
     first.connection->close();
-    ASSERT_TRUE(pollUntil([&] { return server.connections().size() == 1; }));
+    ASSERT_TRUE(pollUntil([&] { return server->connections().size() == 1; }));
     connectAccepted();
-    EXPECT_EQ(server.connections().size(), 2u);
+    EXPECT_EQ(server->connections().size(), 2u);
 }
 
 TEST_F(RtmpServerOptions, OneAddressGetsOnlyItsShareOfConnections) {
-    RtmpServer narrow(context, clock, {.maxPerAddress = 1, .log = [this](const std::string& line) {
-                                           log.push_back(line);
-                                       }});
-    narrow.setHandlers({[](const RtmpServerConnectionPtr& connection, const RtmpCommand&) {
-                            connection->accept();
-                        },
-                        nullptr, nullptr});
+    Ref<RtmpServer> narrow = make<RtmpServer>(
+        context, clock,
+        RtmpServer::Options{.maxPerAddress = 1,
+                            .log = [this](const std::string& line) { log.push_back(line); }});
+    narrow->setHandlers({[](const RtmpServerConnectionPtr& connection, const RtmpCommand&) {
+                             connection->accept();
+                         },
+                         nullptr, nullptr});
     std::string error;
-    ASSERT_TRUE(narrow.listen("127.0.0.1", 0, error)) << error;
-    Client& first = connectTo(narrow, 1);
+    ASSERT_TRUE(narrow->listen("127.0.0.1", 0, error)) << error;
+    Client& first = connectTo(*narrow, 1);
     ASSERT_TRUE(pollUntil([&] { return !first.statuses.empty(); }));
-    Client& second = connectTo(narrow, 1);
+    Client& second = connectTo(*narrow, 1);
     ASSERT_TRUE(pollUntil([&] { return !second.statuses.empty(); }));
     EXPECT_EQ(first.statuses, std::vector<std::string>{RtmpStatus::kConnectSuccess});
     EXPECT_EQ(second.statuses, std::vector<std::string>{RtmpStatus::kConnectFailed});
@@ -136,17 +137,18 @@ TEST_F(RtmpServerOptions, OneAddressGetsOnlyItsShareOfConnections) {
 }
 
 TEST_F(RtmpServerOptions, SocketsThatNeverConnectMakeRoomForNewClients) {
-    RtmpServer narrow(context, clock,
-                      {.maxConnections = 3,
-                       .maxUnconnected = 2,
-                       .log = [this](const std::string& line) { log.push_back(line); }});
-    narrow.setHandlers({[](const RtmpServerConnectionPtr& connection, const RtmpCommand&) {
-                            connection->accept();
-                        },
-                        nullptr, nullptr});
+    Ref<RtmpServer> narrow = make<RtmpServer>(
+        context, clock,
+        RtmpServer::Options{.maxConnections = 3,
+                            .maxUnconnected = 2,
+                            .log = [this](const std::string& line) { log.push_back(line); }});
+    narrow->setHandlers({[](const RtmpServerConnectionPtr& connection, const RtmpCommand&) {
+                             connection->accept();
+                         },
+                         nullptr, nullptr});
     std::string error;
-    ASSERT_TRUE(narrow.listen("127.0.0.1", 0, error)) << error;
-    const asio::ip::tcp::endpoint at(asio::ip::make_address("127.0.0.1"), narrow.port());
+    ASSERT_TRUE(narrow->listen("127.0.0.1", 0, error)) << error;
+    const asio::ip::tcp::endpoint at(asio::ip::make_address("127.0.0.1"), narrow->port());
     std::vector<std::unique_ptr<asio::ip::tcp::socket>> idle;
     for (int i = 0; i < 4; ++i) {
         idle.push_back(std::make_unique<asio::ip::tcp::socket>(context));
@@ -159,13 +161,13 @@ TEST_F(RtmpServerOptions, SocketsThatNeverConnectMakeRoomForNewClients) {
         });
     };
     ASSERT_TRUE(pollUntil([&] { return evictions() == 2; }));
-    EXPECT_EQ(narrow.connections().size(), 2u);
+    EXPECT_EQ(narrow->connections().size(), 2u);
 
-    Client& player = connectTo(narrow, 1);
+    Client& player = connectTo(*narrow, 1);
     ASSERT_TRUE(pollUntil([&] { return !player.statuses.empty(); }));
     EXPECT_EQ(player.statuses, std::vector<std::string>{RtmpStatus::kConnectSuccess});
     EXPECT_EQ(evictions(), 3);
-    EXPECT_EQ(narrow.connections().size(), 2u);
+    EXPECT_EQ(narrow->connections().size(), 2u);
 }
 
 }  // namespace

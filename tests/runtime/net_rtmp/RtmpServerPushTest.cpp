@@ -35,20 +35,20 @@ class RtmpServerPush : public ::testing::Test {
     static constexpr int kClients = 3 * TcpFanout::kStreamsPerThread;
 
     void SetUp() override {
-        server.setHandlers({[](const RtmpServerConnectionPtr& connection, const RtmpCommand&) {
-                                connection->accept();
-                            },
-                            nullptr, nullptr});
+        server->setHandlers({[](const RtmpServerConnectionPtr& connection, const RtmpCommand&) {
+                                 connection->accept();
+                             },
+                             nullptr, nullptr});
         std::string error;
-        ASSERT_TRUE(server.listen("127.0.0.1", 0, error)) << error;
+        ASSERT_TRUE(server->listen("127.0.0.1", 0, error)) << error;
         for (int i = 0; i < kClients; ++i) {
             heard.push_back(std::make_unique<Heard>());
-            clients.push_back(std::make_unique<RtmpConnection>(context, clock));
+            clients.push_back(make<RtmpConnection>(context, clock));
             clients.back()->setClient(heard.back().get());
             clients.back()->setStatusHandler([this](const RtmpStatus& status) {
                 connected += status.code == RtmpStatus::kConnectSuccess ? 1 : 0;
             });
-            clients.back()->connect("rtmp://127.0.0.1:" + std::to_string(server.port()) + "/a",
+            clients.back()->connect("rtmp://127.0.0.1:" + std::to_string(server->port()) + "/a",
                                     {1});
         }
         ASSERT_TRUE(pollUntil([&] { return connected == kClients; }));
@@ -77,26 +77,27 @@ class RtmpServerPush : public ::testing::Test {
 
     asio::io_context context;
     Clock clock;
-    RtmpServer server{context, clock, {.pushThreads = 2}};
+    Ref<RtmpServer> server =
+        make<RtmpServer>(context, clock, RtmpServer::Options{.pushThreads = 2});
     int connected = 0;
     std::vector<std::unique_ptr<Heard>> heard;
-    std::vector<std::unique_ptr<RtmpConnection>> clients;
+    std::vector<Ref<RtmpConnection>> clients;
 };
 
 TEST_F(RtmpServerPush, EveryClientDecodesThePushesBetweenItsOwnCalls) {
-    const std::vector<RtmpServerConnectionPtr> everyone = server.connections();
+    const std::vector<RtmpServerConnectionPtr> everyone = server->connections();
     ASSERT_EQ(everyone.size(), static_cast<std::size_t>(kClients));
     // The same length and name as the push, so a wrong header state would mis-frame what follows.
     for (const auto& connection : everyone) {
         connection->call("round", {AmfArray{7}});
     }
-    server.push(everyone, "round", {AmfArray{8}});
-    server.push(everyone, "round", {AmfArray{9}});
+    server->push(everyone, "round", {AmfArray{8}});
+    server->push(everyone, "round", {AmfArray{9}});
     for (const auto& connection : everyone) {
         connection->call("round", {AmfArray{10}});
         connection->call("longer", {AmfArray{std::string(5000, 'x')}});
     }
-    server.push(everyone, "longer", {AmfArray{std::string(9000, 'y')}});
+    server->push(everyone, "longer", {AmfArray{std::string(9000, 'y')}});
     ASSERT_TRUE(everyoneHeard(6));
     for (const auto& h : heard) {
         ASSERT_EQ(h->calls, (std::vector<std::string>{"round 1", "round 1", "round 1", "round 1",
@@ -112,9 +113,9 @@ TEST_F(RtmpServerPush, EveryClientDecodesThePushesBetweenItsOwnCalls) {
 }
 
 TEST_F(RtmpServerPush, ClosedConnectionsAreSkipped) {
-    std::vector<RtmpServerConnectionPtr> everyone = server.connections();
+    std::vector<RtmpServerConnectionPtr> everyone = server->connections();
     everyone.front()->close();
-    server.push(everyone, "round", {AmfArray{1}});
+    server->push(everyone, "round", {AmfArray{1}});
     ASSERT_TRUE(pollUntil([&] {
         for (std::size_t i = 1; i < heard.size(); ++i) {
             if (heard[i]->calls.empty()) {

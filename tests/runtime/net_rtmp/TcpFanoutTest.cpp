@@ -23,7 +23,7 @@ TEST(TcpFanout, EveryStreamGetsTheSameBytesBehindItsOwn) {
     asio::io_context context;
     asio::ip::tcp::acceptor acceptor(context, {asio::ip::make_address("127.0.0.1"), 0});
     std::vector<asio::ip::tcp::socket> readers;
-    std::vector<std::shared_ptr<TcpStream>> streams;
+    std::vector<Ref<TcpStream>> streams;
     for (std::size_t i = 0; i < kStreams; ++i) {
         readers.emplace_back(context);
         readers.back().connect(acceptor.local_endpoint());

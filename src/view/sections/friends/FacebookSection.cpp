@@ -31,9 +31,7 @@ bool byName(const json& a, const json& b) {
 
 }  // namespace
 
-FacebookSection::~FacebookSection() {
-    subscription_.disconnect();
-}
+FacebookSection::~FacebookSection() = default;
 
 void FacebookSection::onInit() {
     fb_ = MainModel::instance().facebook.get();

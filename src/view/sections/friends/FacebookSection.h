@@ -51,5 +51,5 @@ class FacebookSection : public Section {
     PointM listPos_;
     FacebookController* fb_ = nullptr;
     std::optional<std::vector<EventData>> dataProvider_;
-    rt::Signal<nlohmann::json>::Connection subscription_;
+    rt::ScopedConnection subscription_;
 };

@@ -69,9 +69,7 @@ HomeCommands::HomeCommands(CanvasControl& canvas, const PointM& pos) : pos_(pos.
     }
 }
 
-HomeCommands::~HomeCommands() {
-    onlineUpdates_.disconnect();
-}
+HomeCommands::~HomeCommands() = default;
 
 void HomeCommands::showOnlinePlayers(int count) {
     online_->setText(std::to_string(count));

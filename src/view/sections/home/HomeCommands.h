@@ -32,5 +32,5 @@ class HomeCommands : public rt::Sprite {
     PointM pos_;
     rt::Ref<CanvasBitmap> badgeLayer_;
     rt::Ref<rt::TextField> online_;
-    rt::Signal<int>::Connection onlineUpdates_;
+    rt::ScopedConnection onlineUpdates_;
 };

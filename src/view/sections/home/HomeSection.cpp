@@ -41,13 +41,11 @@ void raise(const std::string& type, EventData data = {}) {
 
 }  // namespace
 
-HomeSection::~HomeSection() {
-    swipes_.disconnect();
-}
+HomeSection::~HomeSection() = default;
 
 void HomeSection::onInit() {
     MainModel& model = MainModel::instance();
-    userController_ = model.userController.get();
+    userController_ = model.userController;
     userModel_ = model.userModel;
     canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
     addChild(canvas_);

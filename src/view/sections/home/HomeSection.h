@@ -5,18 +5,17 @@
 
 #include <string>
 
+#include "controllers/UserController.h"
 #include "framework/CanvasControl.h"
 #include "framework/ItemEvent.h"
 #include "framework/Section.h"
+#include "model/UserModel.h"
 #include "runtime/core/Signal.h"
 #include "view/components/BarScore.h"
 #include "view/components/SimplePopUp.h"
 #include "view/sections/home/HomeCommands.h"
 #include "view/sections/home/Menu.h"
 #include "view/sections/home/ProfileLabels.h"
-
-class UserController;
-class UserModel;
 
 class HomeSection : public Section {
   public:
@@ -70,7 +69,7 @@ class HomeSection : public Section {
     rt::Ref<HomeCommands> commands_;
     rt::Ref<SimplePopUp> pop_;
     bool popShowing_ = false;
-    UserController* userController_ = nullptr;
-    UserModel* userModel_ = nullptr;
-    rt::Signal<double>::Connection swipes_;
+    rt::Ref<UserController> userController_;
+    rt::Ref<UserModel> userModel_;
+    rt::ScopedConnection swipes_;
 };

@@ -53,7 +53,7 @@ void ProfileLabels::onProfileUpdated(rt::Event&) {
 }
 
 void ProfileLabels::profileUpdate() {
-    const UserModel* user = MainModel::instance().userModel;
+    const UserModel* user = MainModel::instance().userModel.get();
     if (!user) {
         return;
     }

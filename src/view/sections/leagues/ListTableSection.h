@@ -8,10 +8,10 @@
 #include "framework/CanvasControl.h"
 #include "framework/PointM.h"
 #include "framework/Section.h"
+#include "model/UserModel.h"
 #include "touchlist/ZulmoList.h"
 
 class ItemEvent;
-class UserModel;
 class ZulmoEvent;
 
 class ListTableSection : public Section {
@@ -36,7 +36,7 @@ class ListTableSection : public Section {
     void onRanking(ZulmoEvent& event);
     void onItemSelected(ItemEvent& event);
 
-    UserModel* user_ = nullptr;
+    rt::Ref<UserModel> user_;
     PointM rect_;
     bool waiting_ = false;
     rt::Ref<CanvasControl> canvas_;

@@ -8,10 +8,10 @@
 #include "framework/CanvasControl.h"
 #include "framework/PointM.h"
 #include "framework/Section.h"
+#include "model/UserModel.h"
 #include "touchlist/ZulmoList.h"
 
 class ItemEvent;
-class UserModel;
 class ZulmoEvent;
 
 class ListUsersSection : public Section {
@@ -37,7 +37,7 @@ class ListUsersSection : public Section {
     void sendFriendChange(const std::string& action, const ItemEvent& event);
     void onFriendStatusDone(ZulmoEvent& event);
 
-    UserModel* user_ = nullptr;
+    rt::Ref<UserModel> user_;
     PointM rect_;
     bool waiting_ = false;
     rt::Ref<CanvasControl> canvas_;

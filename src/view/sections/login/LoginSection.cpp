@@ -72,11 +72,7 @@ std::string text(int id) {
 
 LoginSection::LoginSection() = default;
 
-LoginSection::~LoginSection() {
-    for (sigc::connection& subscription : subscriptions_) {
-        subscription.disconnect();
-    }
-}
+LoginSection::~LoginSection() = default;
 
 void LoginSection::setUserType(const std::string& type) {
     saveItem(USER_TYPE, type);
@@ -96,7 +92,7 @@ void LoginSection::goRegist() {
 
 void LoginSection::onInit() {
     MainModel& model = MainModel::instance();
-    userController_ = model.userController.get();
+    userController_ = model.userController;
     user_ = model.userModel;
     chooseProvider();
     draw();

@@ -4,20 +4,19 @@
 // link once the player is loaded, and handles the link's status signals for the whole run.
 // Its two static operations (ILoginSection) are the only road to the device's encrypted store.
 
-#include <sigc++/connection.h>
-
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "controllers/ILoginSection.h"
+#include "controllers/UserController.h"
+#include "model/UserModel.h"
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Signal.h"
 #include "runtime/display/TextField.h"
 
 class CanvasControl;
 class ISocialGame;
-class UserController;
-class UserModel;
 class ZulmoEvent;
 
 class LoginSection : public ILoginSection {
@@ -77,9 +76,9 @@ class LoginSection : public ILoginSection {
     rt::Ref<CanvasControl> canvas_;
     rt::Ref<rt::TextField> onlineUsers_;
     bool serverDown_ = false;
-    UserModel* user_ = nullptr;
-    UserController* userController_ = nullptr;
+    rt::Ref<UserModel> user_;
+    rt::Ref<UserController> userController_;
     rt::Ref<ISocialGame> gameCenter_;
     int buttonsPosition_ = 0;
-    std::vector<sigc::connection> subscriptions_;
+    std::vector<rt::ScopedConnection> subscriptions_;
 };

@@ -68,9 +68,7 @@ QuizCountDown::QuizCountDown(rt::Sprite& parent, CanvasControl& canvas, int seco
 }
 
 QuizCountDown::~QuizCountDown() {
-    roundStart_.disconnect();
     timer_->stop();
-    zeroEnd_.cancel();
 }
 
 void QuizCountDown::startTimer() {
@@ -92,7 +90,6 @@ void QuizCountDown::setInfoText(const std::string& text) {
 
 void QuizCountDown::stopTimer() {
     timer_->stop();
-    zeroEnd_.cancel();
 }
 
 void QuizCountDown::destroy() {

@@ -3,12 +3,11 @@
 // COUNT_DOWN_TIMEOUT (online first the "Setting up round" overlay, which signs the player out
 // when nothing hides it). A round-start push from the game server stops it without time-out.
 
-#include <sigc++/connection.h>
-
 #include <string>
 
 #include "runtime/core/Clock.h"
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Signal.h"
 #include "runtime/core/Timer.h"
 #include "runtime/display/TextField.h"
 
@@ -47,8 +46,8 @@ class QuizCountDown : public rt::RefCounted {
 
     int remaining_;
     rt::Ref<rt::Timer> timer_;
-    rt::CallHandle zeroEnd_;
+    rt::ScopedCall zeroEnd_;
     rt::Ref<rt::TextField> count_;
     rt::Ref<rt::TextField> info_;
-    sigc::connection roundStart_;
+    rt::ScopedConnection roundStart_;
 };

@@ -79,7 +79,7 @@ QuizQuestion::QuizQuestion(IGame& game, CanvasControl& canvas, std::optional<Que
                            int seconds, int questionDelay, const std::string& playerName)
     : game_(game),
       canvas_(canvas),
-      user_(*MainModel::instance().userModel),
+      user_(MainModel::instance().userModel),
       q_(std::move(q)),
       seconds_(seconds),
       delay_(questionDelay),
@@ -98,10 +98,7 @@ QuizQuestion::QuizQuestion(IGame& game, CanvasControl& canvas, std::optional<Que
     barTimer_->animate(seconds_, delay_ + 1, q_->id, "SECOND", "S");
 }
 
-QuizQuestion::~QuizQuestion() {
-    timer_.cancel();
-    unlock_.cancel();
-}
+QuizQuestion::~QuizQuestion() = default;
 
 void QuizQuestion::draw(const std::string& playerName) {
     const int e = Device::extra(GAPS);
@@ -190,7 +187,7 @@ void QuizQuestion::drawBar(int top) {
         return;
     }
     canvas_.unlockGroup(JOKER_GROUP);
-    const bool spent = user_.usedJoker || user_.jokers <= 0;
+    const bool spent = user_->usedJoker || user_->jokers <= 0;
     PointM joker = place.cp().add(frame.width).setRect(R::jokerOn);
     canvas_.createSheetButtonP(
         joker, spent ? R::jokerOff : R::jokerOn, R::jokerOff,
@@ -203,7 +200,7 @@ void QuizQuestion::drawBar(int top) {
     TextFieldMobile::setTextRect(
         parent, "joker", "JOKER",
         joker.cp().add(0, R::jokerOn.height).setR(R::jokerOn.width, JOKER_LABEL));
-    if (user_.usedJoker) {
+    if (user_->usedJoker) {
         canvas_.lockGroup(JOKER_GROUP);
     }
 }
@@ -221,7 +218,7 @@ void QuizQuestion::appear() {
                                                   return;
                                               }
                                               screen->canvas_.unlockGroup(ANSWERS_GROUP);
-                                              if (!screen->user_.usedJoker) {
+                                              if (!screen->user_->usedJoker) {
                                                   screen->canvas_.unlockGroup(JOKER_GROUP);
                                               }
                                           });
@@ -292,7 +289,7 @@ void QuizQuestion::onTimerEnd() {
 
 void QuizQuestion::onJoker() {
     canvas_.lockGroup(JOKER_GROUP);
-    if (user_.jokers <= 0) {
+    if (user_->jokers <= 0) {
         MainModel::notify(MainModel::instance().getText(NO_JOKERS_TEXT), NO_JOKERS_STATUS,
                           NO_JOKERS_SECONDS);
         return;
@@ -310,10 +307,10 @@ void QuizQuestion::onJoker() {
     Motion::kill(*ansFinal_[first]);
     Motion::kill(*ansFinal_[second]);
     if (MainModel::API) {
-        MainModel::API->call(ZulmoEvent::JOKER_USED, "usedJoker", {{"id_user", user_.id}});
+        MainModel::API->call(ZulmoEvent::JOKER_USED, "usedJoker", {{"id_user", user_->id}});
     }
-    user_.jokers -= 1;
-    user_.usedJoker = true;
+    user_->jokers -= 1;
+    user_->usedJoker = true;
 }
 
 void QuizQuestion::destroy() {

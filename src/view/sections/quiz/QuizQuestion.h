@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "model/UserModel.h"
 #include "model/vo/QuestionVO.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/RefCounted.h"
@@ -17,7 +18,6 @@ class BarTimer;
 class Box;
 class CanvasControl;
 class IGame;
-class UserModel;
 
 class QuizQuestion : public rt::RefCounted {
   public:
@@ -67,7 +67,7 @@ class QuizQuestion : public rt::RefCounted {
 
     IGame& game_;
     CanvasControl& canvas_;
-    UserModel& user_;
+    rt::Ref<UserModel> user_;
     std::optional<QuestionVO> q_;
     int seconds_;
     int delay_;
@@ -77,6 +77,6 @@ class QuizQuestion : public rt::RefCounted {
     rt::Ref<Box> correct_;
     rt::Ref<Box> wrong_;
     rt::Ref<BarTimer> barTimer_;
-    rt::CallHandle timer_;
-    rt::CallHandle unlock_;
+    rt::ScopedCall timer_;
+    rt::ScopedCall unlock_;
 };

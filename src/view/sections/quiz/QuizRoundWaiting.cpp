@@ -39,9 +39,7 @@ QuizRoundWaiting::QuizRoundWaiting(rt::Sprite& parent, CanvasControl& canvas, in
                                             [] { MainModel::instance().userController->logout(); });
 }
 
-QuizRoundWaiting::~QuizRoundWaiting() {
-    fallback_.cancel();
-}
+QuizRoundWaiting::~QuizRoundWaiting() = default;
 
 void QuizRoundWaiting::drawPicture() {
     const auto& avatars = MainModel::avatars;

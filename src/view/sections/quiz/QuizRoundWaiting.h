@@ -44,6 +44,6 @@ class QuizRoundWaiting : public rt::RefCounted {
     CanvasControl& canvas_;
     rt::Ref<BarTimerSimple> bar_;
     rt::Ref<rt::PictureView> picture_;
-    rt::CallHandle fallback_;
+    rt::ScopedCall fallback_;
     int pictureY_ = 0;
 };

@@ -9,11 +9,10 @@
 #include "framework/CanvasControl.h"
 #include "framework/PointM.h"
 #include "framework/Section.h"
+#include "model/UserModel.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/TextField.h"
 #include "view/components/EditSaveControls.h"
-
-class UserModel;
 
 class SettingsSection : public Section {
   public:
@@ -46,7 +45,7 @@ class SettingsSection : public Section {
     rt::Ref<CanvasControl> canvas_;
     std::optional<EditSaveControls> controls_;
     bool editing_ = false;
-    UserModel* _user = nullptr;
+    rt::Ref<UserModel> _user;
     PointM posEdit;
     PointM posSave;
     rt::Ref<rt::TextField> name_;

@@ -37,7 +37,7 @@ constexpr int DONE_LINES[] = {20, 50};
 void UsernameSection::onInit() {
     MainModel& model = MainModel::instance();
     _user = model.userModel;
-    _userController = model.userController.get();
+    _userController = model.userController;
     draw();
     CentralEventSystem::singleton().addEventListener(ZulmoEvent::CAN_EDIT_NAME, this,
                                                      &UsernameSection::onCanEditName);

@@ -5,15 +5,14 @@
 
 #include <optional>
 
+#include "controllers/UserController.h"
 #include "framework/CanvasControl.h"
 #include "framework/ItemEvent.h"
 #include "framework/Section.h"
+#include "model/UserModel.h"
 #include "runtime/display/TextField.h"
 #include "view/components/EditSaveControls.h"
 #include "view/components/SimplePopUp.h"
-
-class UserController;
-class UserModel;
 
 class UsernameSection : public Section {
   public:
@@ -50,6 +49,6 @@ class UsernameSection : public Section {
     rt::Ref<rt::TextField> usernameTitle_;
     rt::Ref<SimplePopUp> popUp_;
     bool editing_ = false;
-    UserModel* _user = nullptr;
-    UserController* _userController = nullptr;
+    rt::Ref<UserModel> _user;
+    rt::Ref<UserController> _userController;
 };
