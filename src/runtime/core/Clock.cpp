@@ -21,7 +21,7 @@ Clock& Clock::main() {
 }
 
 CallHandle Clock::callLater(Millis delay, std::function<void()> fn) {
-    auto state = std::make_shared<CallHandle::State>();
+    auto state = make<CallHandle::State>();
     queue_.push(Entry{now_ + (delay < 0 ? 0 : delay), nextSeq_++, std::move(fn), state});
     return CallHandle(state);
 }

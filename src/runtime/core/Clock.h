@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/RefCounted.h"
+
 namespace rt {
 
 using Millis = std::int64_t;
@@ -24,12 +26,12 @@ class CallHandle {
 
   private:
     friend class Clock;
-    struct State {
+    struct State : RefCounted {
         bool cancelled = false;
         bool done = false;
     };
-    explicit CallHandle(std::shared_ptr<State> state) : state_(std::move(state)) {}
-    std::shared_ptr<State> state_;
+    explicit CallHandle(Ref<State> state) : state_(std::move(state)) {}
+    Ref<State> state_;
 };
 
 /// A delayed call that is cancelled when this object goes or is given another call: owners keep
@@ -88,7 +90,7 @@ class Clock {
         Millis due;
         std::uint64_t seq;
         std::function<void()> fn;
-        std::shared_ptr<CallHandle::State> state;
+        Ref<CallHandle::State> state;
     };
     struct Later {
         bool operator()(const Entry& a, const Entry& b) const {

@@ -69,7 +69,7 @@ void EventDispatcher::notifyListeners(Event& event) {
     event.currentTarget_ = this;
     bool ownerGone = false;
     for (const auto& slot : snapshot) {
-        if (slot->owner && !*slot->owner) {
+        if (slot->owned && slot->owner.expired()) {
             ownerGone = true;
             continue;
         }
@@ -78,7 +78,8 @@ void EventDispatcher::notifyListeners(Event& event) {
     if (ownerGone) {
         auto again = listeners_.find(event.type());
         if (again != listeners_.end()) {
-            std::erase_if(again->second, [](const Slot& s) { return s->owner && !*s->owner; });
+            std::erase_if(again->second,
+                          [](const Slot& s) { return s->owned && s->owner.expired(); });
             if (again->second.empty()) {
                 listeners_.erase(again);
                 listenersEmptied(event.type());

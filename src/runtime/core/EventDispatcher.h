@@ -43,7 +43,8 @@ class EventDispatcher : public RefCounted {
             (owner->*method)(*typed);
         };
         if constexpr (std::is_base_of_v<RefCounted, Owner>) {
-            listener.owner = static_cast<RefCounted*>(owner)->weakCell();
+            listener.owner = WeakRef<RefCounted>(static_cast<RefCounted*>(owner));
+            listener.owned = true;
         }
         add(type, std::move(listener));
     }
@@ -75,7 +76,8 @@ class EventDispatcher : public RefCounted {
     struct Listener {
         std::string key;
         std::function<void(Event&)> call;
-        std::shared_ptr<RefCounted*> owner;  // null for plain functions and raw owners
+        WeakRef<RefCounted> owner;  // set for RefCounted owners: the listener goes with them
+        bool owned = false;
     };
     using Slot = std::shared_ptr<Listener>;
 

@@ -40,14 +40,6 @@ class RefCounted {
     }
     int refCount() const { return refs_; }
 
-    /// Shared cell that reads null once the object is destroyed (backs WeakRef).
-    const std::shared_ptr<RefCounted*>& weakCell() {
-        if (!weakCell_) {
-            weakCell_ = std::make_shared<RefCounted*>(refs_ >= kDestroying ? nullptr : this);
-        }
-        return weakCell_;
-    }
-
   protected:
     virtual ~RefCounted() {
         if (weakCell_) {
@@ -56,6 +48,17 @@ class RefCounted {
     }
 
   private:
+    template <class T>
+    friend class WeakRef;
+
+    /// Shared cell that reads null once the object is destroyed (backs WeakRef).
+    const std::shared_ptr<RefCounted*>& weakCell() {
+        if (!weakCell_) {
+            weakCell_ = std::make_shared<RefCounted*>(refs_ >= kDestroying ? nullptr : this);
+        }
+        return weakCell_;
+    }
+
     static constexpr int kDestroying = 1 << 30;
     int refs_ = 1;
     std::shared_ptr<RefCounted*> weakCell_;

@@ -26,7 +26,7 @@ RtmpServerConnectionPtr RtmpServerConnection::start(std::uint64_t id, Ref<TcpStr
                                                     Clock& clock,
                                                     const RtmpServerHandlers& handlers,
                                                     std::function<void(std::uint64_t)> closed) {
-    const auto connection = RtmpServerConnectionPtr::adopt(
+    auto connection = RtmpServerConnectionPtr::adopt(
         new RtmpServerConnection(id, std::move(stream), clock, handlers, std::move(closed)));
     connection->begin();
     return connection;
