@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -122,6 +123,9 @@ std::optional<Run> startUp(const fs::path& script, const fs::path& store, bool f
 }
 
 void BM_StartUpToSignIn(benchmark::State& state) {
+    // A fixed threshold gives every picture fresh pages, as in the child, instead of reusing
+    // the last decoding's.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     fs::path dir = fs::temp_directory_path() / ("zq-bench-startup-" + std::to_string(getpid()));
     fs::create_directories(dir);
     fs::path script = dir / "script.txt";
