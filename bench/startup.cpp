@@ -48,18 +48,14 @@ Seconds processorNow() {
     return Seconds(double(now.tv_sec) + double(now.tv_nsec) / 1e9);
 }
 
-/// The processor time of every running thread of `pid`, to the nanosecond.
+/// The processor time of the process `pid` so far, its ended threads' included.
 Seconds processorOf(pid_t pid) {
-    double ns = 0;
-    const fs::path tasks = fs::path("/proc") / std::to_string(pid) / "task";
-    std::error_code error;
-    for (const auto& task : fs::directory_iterator(tasks, error)) {
-        double onCpu = 0;
-        if (std::ifstream(task.path() / "schedstat") >> onCpu) {
-            ns += onCpu;
-        }
+    clockid_t clock{};
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        return Seconds(0);
     }
-    return Seconds(ns / 1e9);
+    return Seconds(double(used.tv_sec) + double(used.tv_nsec) / 1e9);
 }
 
 struct Run {
