@@ -87,6 +87,7 @@ std::optional<Run> startUp(const fs::path& script, const fs::path& store, bool f
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
     pid_t pid = 0;
     const auto start = Steady::now();
     const int spawned = posix_spawn(&pid, app.c_str(), &actions, nullptr, argv.data(), environ);
