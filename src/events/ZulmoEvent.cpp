@@ -11,7 +11,7 @@ struct ToJson {
     nlohmann::json operator()(const std::string& value) const { return value; }
     nlohmann::json operator()(const nlohmann::json& value) const { return value; }
     /// A ranking row is an object without reply members.
-    nlohmann::json operator()(const std::shared_ptr<RankedUserModel>&) const {
+    nlohmann::json operator()(const std::shared_ptr<EventRecord>&) const {
         return nlohmann::json::object();
     }
     nlohmann::json operator()(const std::shared_ptr<nlohmann::json>& value) const {

@@ -43,7 +43,7 @@ bool CanvasButton::truthy(const EventData& data) {
         bool operator()(double v) const { return v != 0 && !std::isnan(v); }
         bool operator()(const std::string& v) const { return !v.empty(); }
         bool operator()(const nlohmann::json& v) const { return isTruthy(v); }
-        bool operator()(const std::shared_ptr<RankedUserModel>& v) const { return v != nullptr; }
+        bool operator()(const std::shared_ptr<EventRecord>& v) const { return v != nullptr; }
         bool operator()(const StatusId&) const { return true; }
         bool operator()(const std::shared_ptr<nlohmann::json>& v) const { return v != nullptr; }
     };

@@ -8,7 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-class RankedUserModel;
+/// A record the bus carries by shared pointer; the model's row types derive from it, so the
+/// framework knows none of them.
+class EventRecord {
+  public:
+    virtual ~EventRecord() = default;
+};
 
 struct StatusId {
     int status = 0;
@@ -18,4 +23,4 @@ struct StatusId {
 
 using EventData =
     std::variant<std::monostate, int, double, std::string, nlohmann::json,
-                 std::shared_ptr<RankedUserModel>, StatusId, std::shared_ptr<nlohmann::json>>;
+                 std::shared_ptr<EventRecord>, StatusId, std::shared_ptr<nlohmann::json>>;

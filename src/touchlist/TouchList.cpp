@@ -22,8 +22,8 @@ bool isEmptyRecord(const EventData& record) {
     if (std::holds_alternative<std::monostate>(record)) {
         return true;
     }
-    if (auto* user = std::get_if<std::shared_ptr<RankedUserModel>>(&record)) {
-        return !*user;
+    if (auto* shared = std::get_if<std::shared_ptr<EventRecord>>(&record)) {
+        return !*shared;
     }
     if (auto* json = std::get_if<nlohmann::json>(&record)) {
         return json->is_null();

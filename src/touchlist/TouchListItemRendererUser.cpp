@@ -1,11 +1,11 @@
 #include "touchlist/TouchListItemRendererUser.h"
 
+#include "model/vo/RankedUserModel.h"
+
 void TouchListItemRendererUser::setData(const EventData& data) {
-    auto* record = std::get_if<std::shared_ptr<RankedUserModel>>(&data);
-    TouchListItemRenderer::setData(record && *record ? data : EventData{});
+    TouchListItemRenderer::setData(RankedUserModel::from(data) ? data : EventData{});
 }
 
 std::shared_ptr<RankedUserModel> TouchListItemRendererUser::user() const {
-    auto* record = std::get_if<std::shared_ptr<RankedUserModel>>(&_data);
-    return record ? *record : nullptr;
+    return RankedUserModel::from(_data);
 }

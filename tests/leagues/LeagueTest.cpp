@@ -14,7 +14,7 @@ class LeagueTest : public LeaguesFixture {
         std::vector<std::shared_ptr<RankedUserModel>> out;
         if (list && list->dataProvider()) {
             for (const EventData& data : *list->dataProvider()) {
-                out.push_back(std::get<std::shared_ptr<RankedUserModel>>(data));
+                out.push_back(RankedUserModel::from(data));
             }
         }
         return out;

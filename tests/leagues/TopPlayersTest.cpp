@@ -18,7 +18,7 @@ class TopPlayersTest : public LeaguesFixture {
             return out;
         }
         for (const EventData& data : *list->dataProvider()) {
-            out.push_back(std::get<std::shared_ptr<RankedUserModel>>(data));
+            out.push_back(RankedUserModel::from(data));
         }
         return out;
     }

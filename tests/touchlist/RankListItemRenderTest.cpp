@@ -44,7 +44,7 @@ class RankListItemRenderTest : public RowFixture {
         CentralEventSystem::singleton().addListener(
             ZulmoEvent::ITEM_SELECTED, [this](rt::Event& e) {
                 auto& event = static_cast<ZulmoEvent&>(e);
-                busRecords.push_back(std::get<std::shared_ptr<RankedUserModel>>(event.data));
+                busRecords.push_back(RankedUserModel::from(event.data));
             });
     }
     std::vector<std::shared_ptr<RankedUserModel>> busRecords;

@@ -41,3 +41,8 @@ std::string RankedUserModel::pscore() const {
     }
     return ReplyValue::numberText((std::floor(pro_ranking * 100000) + 1) / 1000) + "%";
 }
+
+std::shared_ptr<RankedUserModel> RankedUserModel::from(const EventData& data) {
+    const auto* record = std::get_if<std::shared_ptr<EventRecord>>(&data);
+    return record ? std::dynamic_pointer_cast<RankedUserModel>(*record) : nullptr;
+}

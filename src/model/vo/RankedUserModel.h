@@ -3,9 +3,12 @@
 // the pass-the-device standings.
 
 #include <limits>
+#include <memory>
 #include <string>
 
-class RankedUserModel {
+#include "framework/EventData.h"
+
+class RankedUserModel : public EventRecord {
   public:
     static constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
@@ -14,6 +17,9 @@ class RankedUserModel {
     RankedUserModel(int id, int pos, int level, int globalRank, const std::string& name,
                     double score, double bonus = 0, double joker = 0, double answers = 0,
                     double correct_answers = 0, double pro_ranking = 0, bool listInRound = false);
+
+    /// The row an event or a list record carries, or null.
+    static std::shared_ptr<RankedUserModel> from(const EventData& data);
 
     /// The score as a short count, or `pro_ranking` as a percentage in the fifth table.
     std::string pscore() const;

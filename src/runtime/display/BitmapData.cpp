@@ -107,7 +107,14 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
       transparent_(transparent),
       surfaces_(std::make_unique<Surfaces>()) {
     surfaces_->live = newSurface(width_, height_);
-    fillRect(rect(), fillColor);
+    if (transparent_ && fillColor >> 24 == 0) {
+        // A new surface is transparent black already, and its untouched pages cost no memory.
+        if (width_ > 0 && height_ > 0) {
+            shown();
+        }
+    } else {
+        fillRect(rect(), fillColor);
+    }
 }
 
 BitmapData::BitmapData(int width, int height, Unfilled)

@@ -45,6 +45,7 @@ void TcpFanout::write(const std::shared_ptr<const std::vector<std::uint8_t>>& by
         sockets_.push_back(stream->nativeHandle());
     }
     written_.assign(direct.size(), 0);
+    next_ = 0;
     const std::size_t wanted = (direct.size() + kStreamsPerThread - 1) / kStreamsPerThread;
     const std::size_t parts = std::clamp<std::size_t>(wanted, 1, helpers_.size() + 1);
     if (parts > 1) {
@@ -56,7 +57,7 @@ void TcpFanout::write(const std::shared_ptr<const std::vector<std::uint8_t>>& by
         }
         wake_.notify_all();
     }
-    writePart(0, parts);
+    writeShare();
     if (parts > 1) {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [this] { return helping_ == 0; });
@@ -88,7 +89,7 @@ void TcpFanout::help(std::size_t part) {
             parts = parts_;
         }
         if (part < parts) {
-            writePart(part, parts);
+            writeShare();
             const std::lock_guard lock(mutex_);
             if (--helping_ == 0) {
                 done_.notify_one();
@@ -97,14 +98,20 @@ void TcpFanout::help(std::size_t part) {
     }
 }
 
-void TcpFanout::writePart(std::size_t part, std::size_t parts) {
+void TcpFanout::writeShare() {
+    // Streams go out in small runs taken in turn, so a helper that wakes late takes less.
     const std::size_t count = sockets_.size();
-    const std::size_t begin = count * part / parts;
-    const std::size_t end = count * (part + 1) / parts;
-    for (std::size_t i = begin; i < end; ++i) {
-        const ssize_t sent =
-            ::send(sockets_[i], bytes_->data(), bytes_->size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        written_[i] = sent > 0 ? static_cast<std::size_t>(sent) : 0;
+    for (;;) {
+        const std::size_t begin = next_.fetch_add(kStreamsPerTake, std::memory_order_relaxed);
+        if (begin >= count) {
+            return;
+        }
+        const std::size_t end = std::min(begin + kStreamsPerTake, count);
+        for (std::size_t i = begin; i < end; ++i) {
+            const ssize_t sent =
+                ::send(sockets_[i], bytes_->data(), bytes_->size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            written_[i] = sent > 0 ? static_cast<std::size_t>(sent) : 0;
+        }
     }
 }
 

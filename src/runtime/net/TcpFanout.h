@@ -5,6 +5,7 @@
 // goes through the stream's own queue. The call returns once every stream has the bytes written
 // or queued, so the streams and their io_context stay the caller's alone.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,8 @@ class TcpFanout {
   public:
     /// Below this many idle streams per thread, waking another thread costs more than it saves.
     static constexpr std::size_t kStreamsPerThread = 64;
+    /// How many streams a thread takes at a time.
+    static constexpr std::size_t kStreamsPerTake = 16;
 
     /// `helpers` threads besides the caller's; 0 writes on the calling thread alone.
     explicit TcpFanout(std::size_t helpers);
@@ -35,7 +38,7 @@ class TcpFanout {
 
   private:
     void help(std::size_t part);
-    void writePart(std::size_t part, std::size_t parts);
+    void writeShare();
 
     std::vector<std::thread> helpers_;
     std::mutex mutex_;
@@ -49,6 +52,7 @@ class TcpFanout {
     const std::vector<std::uint8_t>* bytes_ = nullptr;
     std::vector<int> sockets_;
     std::vector<std::size_t> written_;
+    std::atomic<std::size_t> next_ = 0;
 };
 
 }  // namespace rt

@@ -7,16 +7,25 @@
 #include "runtime/render/Picture.h"
 
 LoaderIcon::LoaderIcon() : bitmap_(rt::make<rt::Bitmap>(nullptr, true)) {
-    for (int i = 0; i < PackagedArt::LOADER_FRAMES; ++i) {
-        if (auto frame = rt::Picture::load(rt::Package::path(PackagedArt::loaderFrame(i)))) {
-            frames_.push_back(std::move(frame));
-        }
+    // The still icon needs its first frame only; the others wait until it first plays.
+    while (frames_.empty() && nextFrame_ < PackagedArt::LOADER_FRAMES) {
+        readFrame();
     }
     addChild(bitmap_);
     showFrame(0);
 }
 
+void LoaderIcon::readFrame() {
+    if (auto frame = rt::Picture::load(rt::Package::path(PackagedArt::loaderFrame(nextFrame_)))) {
+        frames_.push_back(std::move(frame));
+    }
+    ++nextFrame_;
+}
+
 void LoaderIcon::gotoAndPlay(int frame) {
+    while (nextFrame_ < PackagedArt::LOADER_FRAMES) {
+        readFrame();
+    }
     startFrame_ = frames_.empty() ? 0 : (std::max(frame, 1) - 1) % totalFrames();
     startTime_ = rt::Clock::main().now();
     showFrame(startFrame_);

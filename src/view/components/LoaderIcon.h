@@ -1,6 +1,7 @@
 #pragma once
 // The spinner of the busy overlay: the packaged LoaderIcon frames shown in turn from the
-// clock while it plays, one turn a second. Missing frames are left out.
+// clock while it plays, one turn a second. Missing frames are left out; all but the first are
+// read when it first plays.
 
 #include <vector>
 
@@ -23,8 +24,11 @@ class LoaderIcon : public rt::Sprite {
 
     void onEnterFrame(rt::Event& event);
     void showFrame(int index);
+    /// Reads the next packaged frame, leaving it out when it is missing.
+    void readFrame();
 
     std::vector<rt::Ref<rt::BitmapData>> frames_;
+    int nextFrame_ = 0;
     rt::Ref<rt::Bitmap> bitmap_;
     int startFrame_ = 0;
     rt::Millis startTime_ = 0;

@@ -382,11 +382,11 @@ void Game::finalRoundTimeOut() {
 }
 
 void Game::itemSelected(ZulmoEvent& event) {
-    const auto* row = std::get_if<std::shared_ptr<RankedUserModel>>(&event.data);
-    if (!row || !*row) {
+    const auto row = RankedUserModel::from(event.data);
+    if (!row) {
         return;
     }
-    MainModel::instance().facebook->share("Zulmo Quiz", "Zulmo Highscore", shareDescription(**row));
+    MainModel::instance().facebook->share("Zulmo Quiz", "Zulmo Highscore", shareDescription(*row));
 }
 
 void Game::onExitGame(ZulmoEvent&) {

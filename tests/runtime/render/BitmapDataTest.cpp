@@ -41,6 +41,19 @@ TEST(BitmapData, NewImagesTakeTheirFillAsStoredOrOpaque) {
     EXPECT_EQ(defaults->getPixel32(0, 0), 0xFFFFFFFFu);
 }
 
+TEST(BitmapData, ATransparentImageIsClearInMemoryAnImageHadBefore) {
+    // A transparent black image is not filled: its new surface must come cleared.
+    for (int size : {8, 300}) {
+        make<BitmapData>(size, size, true, 0xFFFFFFFF);
+        auto image = make<BitmapData>(size, size, true, 0);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                ASSERT_EQ(image->getPixel32(x, y), 0u) << size << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(BitmapData, PixelsReadBackAsWrittenAndOutsideReadsZero) {
     auto image = make<BitmapData>(4, 4, true, 0);
     for (std::uint32_t value : {0xFF123456u, 0x80FF8000u, 0x40FFFFFFu, 0xFF000000u}) {

@@ -109,12 +109,12 @@ void ListTableSection::onRanking(ZulmoEvent& event) {
 }
 
 void ListTableSection::onItemSelected(ItemEvent& event) {
-    const auto* row = std::get_if<std::shared_ptr<RankedUserModel>>(&event.data);
-    if (!row || !*row) {
+    const auto row = RankedUserModel::from(event.data);
+    if (!row) {
         return;
     }
-    MainModel::instance().facebook->share(
-        "Zulmo Quiz", "Zulmo Highscore",
-        "I've reached the position " + std::to_string((*row)->pos) + " with " +
-            ReplyValue::numberText((*row)->score) + " points on Zulmo Quiz.");
+    MainModel::instance().facebook->share("Zulmo Quiz", "Zulmo Highscore",
+                                          "I've reached the position " + std::to_string(row->pos) +
+                                              " with " + ReplyValue::numberText(row->score) +
+                                              " points on Zulmo Quiz.");
 }

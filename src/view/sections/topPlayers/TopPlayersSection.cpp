@@ -204,10 +204,10 @@ void TopPlayersSection::showHintOnce() {
 }
 
 void TopPlayersSection::onItemSelected(ItemEvent& event) {
-    const auto* row = std::get_if<std::shared_ptr<RankedUserModel>>(&event.data);
-    if (!row || !*row) {
+    const auto row = RankedUserModel::from(event.data);
+    if (!row) {
         return;
     }
     MainModel::instance().facebook->share(SHARE_NAME, captionOf(currList_),
-                                          shareText(currList_, **row));
+                                          shareText(currList_, *row));
 }
