@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "runtime/core/Geometry.h"
 #include "runtime/core/RefCounted.h"
-#include "runtime/display/Geometry.h"
 
 namespace rt {
 
@@ -54,6 +54,10 @@ class BitmapData : public RefCounted {
     /// children's are), then through `matrix`.
     void draw(const DisplayObject& source, const Matrix& matrix = {},
               std::optional<Rect> clipRect = std::nullopt, bool smoothing = false);
+    /// What draws a display object for the call above, in the context's current transform
+    /// (a `cairo_t*`): the drawing layer sets it, as the display list cannot draw itself.
+    using ObjectPainter = void (*)(void* context, const DisplayObject& source, bool smoothing);
+    static void setObjectPainter(ObjectPainter painter);
 
     /// 0xAARRGGBB of a pixel; 0 outside the image.
     std::uint32_t getPixel32(int x, int y) const;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "runtime/core/EventDispatcher.h"
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 
 namespace rt {
 

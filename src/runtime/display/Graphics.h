@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/core/Geometry.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/Geometry.h"
 
 namespace rt {
 

@@ -11,7 +11,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
-#include "runtime/render/Fonts.h"
+#include "runtime/raster/Fonts.h"
 #include "runtime/render/Painter.h"
 
 namespace rt {

@@ -35,11 +35,6 @@ class Painter {
     /// Paints nothing before `object` in paint order (it covers all of that with opaque pixels).
     void setStartAt(const DisplayObject* object) { startAt_ = object; }
 
-    /// Paints an image's pixels from the origin of the current transform; the pixels of an
-    /// `opaque` image are copied where they land on whole pixels.
-    static void paintImage(cairo_t* cr, cairo_surface_t* image, int width, int height,
-                           bool smoothing, double alpha, bool opaque = false);
-
   private:
     void paintObject(const DisplayObject& object);
     void paintOwn(const DisplayObject& object, double alpha);

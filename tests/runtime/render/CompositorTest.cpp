@@ -7,8 +7,8 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
 #include "runtime/host/HeadlessHost.h"
+#include "runtime/image/Picture.h"
 #include "runtime/render/Compositor.h"
-#include "runtime/render/Picture.h"
 #include "support/Golden.h"
 
 using namespace rt;
