@@ -65,7 +65,7 @@ const TextFormat& baseFormat() {
 
 }  // namespace
 
-TextField::TextField() {
+TextField::TextField() : DisplayObject(NodeKind::TEXT) {
     addEventListener(KeyboardEvent::KEY_DOWN, this, &TextField::onKeyDown);
     addEventListener(TextEvent::TEXT_INPUT, this, &TextField::onTextInput);
     addEventListener(MouseEvent::MOUSE_DOWN, this, &TextField::onMouseDown);

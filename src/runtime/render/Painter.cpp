@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/display/Bitmap.h"
-#include "runtime/display/Shape.h"
-#include "runtime/display/Sprite.h"
-#include "runtime/display/TextField.h"
+#include "runtime/render/DisplayWalk.h"
 #include "runtime/render/TextLayout.h"
 
 namespace rt {
@@ -106,7 +103,8 @@ Painter::Painter(cairo_t* cr, bool forceSmoothing) : cr_(cr), forceSmoothing_(fo
 void Painter::paintContent(const DisplayObject& root) {
     root_ = &root;
     cairo_get_matrix(cr_, &rootMatrix_);
-    paintOwn(root, 1);
+    ownAlpha_ = 1;
+    walkContent(root, *this);
 }
 
 void Painter::paintImage(cairo_t* cr, cairo_surface_t* image, int width, int height, bool smoothing,
@@ -155,7 +153,7 @@ bool Painter::clippedAway(const Rect& local) const {
     return local.intersected({x0, y0, x1 - x0, y1 - y0}).isEmpty();
 }
 
-bool Painter::skipped(const DisplayObject& object) {
+bool Painter::beforeStart(const DisplayObject& object) {
     if (!startAt_) {
         return false;
     }
@@ -172,9 +170,22 @@ bool Painter::skipped(const DisplayObject& object) {
     return true;
 }
 
-void Painter::paintObject(const DisplayObject& object) {
-    if (!object.visible() || object.alpha() <= 0 || object.isMask() || skipped(object)) {
-        return;
+bool Painter::culled(const DisplayObject& object) const {
+    if (!hints_) {
+        return false;
+    }
+    const Rect* area = hints_->drawnArea(object);
+    return area && area->intersected(cullArea_).isEmpty();
+}
+
+bool Painter::fadedAsGroup(const DisplayObject& object) {
+    // A bitmap blends its pixels directly; anything else is drawn whole, then faded.
+    return object.alpha() < 1 && object.kind() != NodeKind::BITMAP;
+}
+
+bool Painter::enter(const DisplayObject& object) {
+    if (beforeStart(object) || culled(object)) {
+        return false;
     }
     cairo_save(cr_);
     cairo_matrix_t m = toCairo(object.matrix());
@@ -186,67 +197,62 @@ void Painter::paintObject(const DisplayObject& object) {
     if (object.mask()) {
         clipToMask(*object.mask());
     }
-    double alpha = std::min(object.alpha(), 1.0);
-    // A bitmap blends its pixels directly; anything else is drawn whole, then faded.
-    bool group = alpha < 1 && !object.asBitmap();
+    bool group = fadedAsGroup(object);
     if (group) {
         cairo_push_group(cr_);
     }
-    paintOwn(object, group ? 1 : alpha);
-    if (group) {
+    ownAlpha_ = group ? 1 : std::min(object.alpha(), 1.0);
+    if (paintCachedLayer(object, ownAlpha_)) {
+        leave(object);
+        return false;
+    }
+    return true;
+}
+
+void Painter::leave(const DisplayObject& object) {
+    if (fadedAsGroup(object)) {
         cairo_pop_group_to_source(cr_);
-        cairo_paint_with_alpha(cr_, alpha);
+        cairo_paint_with_alpha(cr_, object.alpha());
     }
     cairo_restore(cr_);
 }
 
-void Painter::paintOwn(const DisplayObject& object, double alpha) {
-    if (layers_ && !startAt_) {
-        if (auto it = layers_->find(&object); it != layers_->end()) {
-            const CachedLayer& layer = it->second;
-            cairo_save(cr_);
-            cairo_translate(cr_, layer.origin.x, layer.origin.y);
-            paintImage(cr_, layer.pixels, cairo_image_surface_get_width(layer.pixels),
-                       cairo_image_surface_get_height(layer.pixels), false, alpha, true);
-            cairo_restore(cr_);
-            return;
-        }
+bool Painter::paintCachedLayer(const DisplayObject& object, double alpha) {
+    if (!layers_ || startAt_) {
+        return false;
     }
-    if (startAt_ && &object != startAt_) {
-        // An ancestor of the start draws nothing of its own below it.
-        if (const auto* container = object.asContainer()) {
-            for (const auto& child : container->children()) {
-                paintObject(*child);
-            }
-        }
+    auto it = layers_->find(&object);
+    if (it == layers_->end()) {
+        return false;
+    }
+    const CachedLayer& layer = it->second;
+    cairo_save(cr_);
+    cairo_translate(cr_, layer.origin.x, layer.origin.y);
+    paintImage(cr_, layer.pixels, cairo_image_surface_get_width(layer.pixels),
+               cairo_image_surface_get_height(layer.pixels), false, alpha, true);
+    cairo_restore(cr_);
+    return true;
+}
+
+void Painter::bitmap(const Bitmap& bitmap) {
+    const BitmapData* data = bitmap.bitmapData();
+    // While the start lies ahead, the object holds it and draws nothing of its own below it.
+    if (startAt_ || !data || clippedAway(data->rect())) {
         return;
     }
-    if (const auto* bitmap = object.asBitmap()) {
-        const BitmapData* data = bitmap->bitmapData();
-        if (data && !clippedAway(data->rect())) {
-            paintImage(cr_, static_cast<cairo_surface_t*>(data->presentedSurface()), data->width(),
-                       data->height(), bitmap->smoothing() || forceSmoothing_, alpha,
-                       data->opaque());
-        }
-        return;
+    paintImage(cr_, static_cast<cairo_surface_t*>(data->presentedSurface()), data->width(),
+               data->height(), bitmap.smoothing() || forceSmoothing_, ownAlpha_, data->opaque());
+}
+
+void Painter::drawing(const DisplayObject&, const Graphics& graphics) {
+    if (!startAt_) {
+        paintGraphics(graphics);
     }
-    if (const auto* shape = object.asShape()) {
-        paintGraphics(shape->graphics());
-        return;
-    }
-    if (const auto* field = object.asTextField()) {
-        if (!clippedAway(field->contentBounds())) {
-            paintText(*field);
-        }
-        return;
-    }
-    if (const auto* sprite = object.asSprite()) {
-        paintGraphics(sprite->graphics());
-    }
-    if (const auto* container = object.asContainer()) {
-        for (const auto& child : container->children()) {
-            paintObject(*child);
-        }
+}
+
+void Painter::text(const TextField& field) {
+    if (!startAt_ && !clippedAway(field.contentBounds())) {
+        paintText(field);
     }
 }
 
@@ -368,26 +374,20 @@ void Painter::addMaskPath(const DisplayObject& object, const Matrix& toRoot) {
     cairo_matrix_t m = toCairo(toRoot);
     cairo_set_matrix(cr_, &rootMatrix_);
     cairo_transform(cr_, &m);
-    const Graphics* graphics = nullptr;
-    if (const auto* shape = object.asShape()) {
-        graphics = &shape->graphics();
-    } else if (const auto* sprite = object.asSprite()) {
-        graphics = &sprite->graphics();
-    }
-    if (graphics) {
+    if (const Graphics* graphics = drawingOf(object)) {
         for (const auto& part : graphics->parts()) {
             if (part.fill) {
                 addPath(cr_, part.path);
             }
         }
-    } else if (!object.asContainer()) {
+    } else if (!object.isContainer()) {
         Rect box = object.contentBounds();
         if (!box.isEmpty()) {
             cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
         }
     }
-    if (const auto* container = object.asContainer()) {
-        for (const auto& child : container->children()) {
+    if (const auto* children = childrenOf(object)) {
+        for (const auto& child : *children) {
             if (child->visible()) {
                 addMaskPath(*child, toRoot.after(child->matrix()));
             }

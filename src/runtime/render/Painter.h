@@ -10,6 +10,7 @@
 
 namespace rt {
 
+class Bitmap;
 class Graphics;
 class TextField;
 
@@ -20,6 +21,15 @@ struct CachedLayer {
     Point origin;
 };
 using CachedLayers = std::unordered_map<const DisplayObject*, CachedLayer>;
+
+/// What the compositor knows of where each subtree draws in this frame, so that drawing one
+/// area passes over the subtrees that draw nothing in it.
+class PaintHints {
+  public:
+    virtual ~PaintHints() = default;
+    /// The stage pixels `object` and its subtree draw in, or null when not known.
+    virtual const Rect* drawnArea(const DisplayObject& object) const = 0;
+};
 
 class Painter {
   public:
@@ -34,6 +44,12 @@ class Painter {
     void setCachedLayers(const CachedLayers* layers) { layers_ = layers; }
     /// Paints nothing before `object` in paint order (it covers all of that with opaque pixels).
     void setStartAt(const DisplayObject* object) { startAt_ = object; }
+    /// Passes over subtrees that draw nothing in `area` (stage pixels; the root painted must
+    /// be the stage, in stage coordinates).
+    void setCulling(const PaintHints* hints, const Rect& area) {
+        hints_ = hints;
+        cullArea_ = area;
+    }
 
     /// Paints an image's pixels from the origin of the current transform; the pixels of an
     /// `opaque` image are copied where they land on whole pixels.
@@ -41,14 +57,28 @@ class Painter {
                            bool smoothing, double alpha, bool opaque = false);
 
   private:
-    void paintObject(const DisplayObject& object);
-    void paintOwn(const DisplayObject& object, double alpha);
+    template <class Visitor>
+    friend void walkObject(const DisplayObject& object, Visitor& visitor);
+    template <class Visitor>
+    friend void walkContent(const DisplayObject& object, Visitor& visitor);
+
+    // The steps of the shared walk.
+    bool enter(const DisplayObject& object);
+    void leave(const DisplayObject& object);
+    void skipped(const DisplayObject&) {}
+    void bitmap(const Bitmap& bitmap);
+    void drawing(const DisplayObject& object, const Graphics& graphics);
+    void text(const TextField& field);
+
+    bool paintCachedLayer(const DisplayObject& object, double alpha);
+    static bool fadedAsGroup(const DisplayObject& object);
     void paintGraphics(const Graphics& graphics);
     void paintText(const TextField& field);
     void clipToMask(const DisplayObject& mask);
     void addMaskPath(const DisplayObject& object, const Matrix& toRoot);
     bool clippedAway(const Rect& local) const;
-    bool skipped(const DisplayObject& object);
+    bool beforeStart(const DisplayObject& object);
+    bool culled(const DisplayObject& object) const;
 
     cairo_t* cr_;
     bool forceSmoothing_;
@@ -56,6 +86,10 @@ class Painter {
     cairo_matrix_t rootMatrix_{};
     const CachedLayers* layers_ = nullptr;
     const DisplayObject* startAt_ = nullptr;
+    const PaintHints* hints_ = nullptr;
+    Rect cullArea_;
+    /// The alpha the current object's own bitmap is drawn with (1 when faded as a group).
+    double ownAlpha_ = 1;
 };
 
 }  // namespace rt

@@ -8,6 +8,7 @@
 #include "runtime/display/TextField.h"
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/render/Compositor.h"
+#include "runtime/render/Fonts.h"
 #include "runtime/render/Picture.h"
 #include "support/Golden.h"
 
@@ -244,6 +245,88 @@ TEST_F(CompositorTest, ASectionOnASolidRectangleSlidesUnderARectangularMask) {
         auto full = renderStage(*stage);
         long at = firstDifference(compositor.frame(), *full);
         EXPECT_EQ(at, -1) << "step " << i << " at " << at % 120 << "," << at / 120;
+    }
+}
+
+TEST_F(CompositorTest, ChangesInsideUnchangedSubtreesMatchAFullDrawing) {
+    // Deep trees whose unchanged parts are taken over from the frame before: every kind of
+    // change deep inside, and changes around them, must still reach the frame.
+    auto deep = make<Sprite>();
+    auto middle = make<Sprite>();
+    auto leaf = box(2, 2, 12, 8, 0xAA3300);
+    middle->addChild(leaf);
+    middle->addChild(box(8, 6, 10, 10, 0x0033AA));
+    middle->setPosition(4, 3);
+    deep->addChild(middle);
+    deep->setPosition(15, 5);
+    stage->addChild(deep);
+    auto pixels = make<BitmapData>(10, 10, true, 0xFF00AA88);
+    auto shown = make<Bitmap>(pixels);
+    shown->setPosition(44, 76);
+    middle->addChild(make<Bitmap>(pixels));
+    stage->addChild(shown);
+    auto hidden = make<Sprite>();
+    auto underHidden = box(0, 0, 10, 10, 0x884400);
+    hidden->addChild(underHidden);
+    hidden->setPosition(2, 60);
+    hidden->setVisible(false);
+    stage->addChild(hidden);
+    auto mask = box(0, 0, 30, 25, 0);
+    mask->setPosition(10, 0);
+    stage->addChild(mask);
+    Compositor compositor, another;
+    compositor.render(*stage);
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+    };
+    std::vector<Step> steps = {
+        {"leaf moves", [&] { leaf->setX(5); }},
+        {"leaf redrawn",
+         [&] {
+             leaf->graphics().beginFill(0x00FF00);
+             leaf->graphics().drawCircle(3, 3, 3);
+         }},
+        {"shared pixels",
+         [&] {
+             pixels->fillRect({0, 0, 5, 5}, 0xFF000000);
+         }},
+        {"another compositor draws",
+         [&] {
+             middle->setAlpha(0.5);
+             another.render(*stage);
+         }},
+        {"child removed", [&] { middle->removeChildAt(1); }},
+        {"parent moves", [&] { deep->setPosition(20, 8); }},
+        {"masked", [&] { deep->setMask(mask); }},
+        {"mask moves", [&] { mask->setX(16); }},
+        {"mask redrawn",
+         [&] {
+             mask->graphics().clear();
+             mask->graphics().beginFill(0);
+             mask->graphics().drawRect(0, 0, 12, 30);
+         }},
+        {"unmasked", [&] { deep->setMask(nullptr); }},
+        {"change under a hidden parent", [&] { underHidden->setX(20); }},
+        {"hidden parent shown", [&] { hidden->setVisible(true); }},
+        {"leaf moves again", [&] { leaf->setY(0); }},
+        {"font alias",
+         [&] {
+             Fonts::addAlias("Compositor test", TextDefaults::FONT, false, false);
+             leaf->setY(1);
+         }},
+        {"subtree moved to another parent", [&] { hidden->addChild(middle); }},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        compositor.render(*stage);
+        auto full = renderStage(*stage);
+        long at = firstDifference(compositor.frame(), *full);
+        EXPECT_EQ(at, -1) << step.name << " at " << at % 120 << "," << at / 120 << ": " << std::hex
+                          << compositor.frame().getPixel32(at % 120, at / 120) << " drawn, "
+                          << full->getPixel32(at % 120, at / 120) << " in full";
+        another.render(*stage);
+        EXPECT_EQ(firstDifference(another.frame(), *full), -1) << step.name << " (another)";
     }
 }
 
