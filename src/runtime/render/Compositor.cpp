@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -174,6 +175,11 @@ bool touches(const cairo_region_t* region, const Rect& r) {
     return cairo_region_contains_rectangle(region, &b) != CAIRO_REGION_OVERLAP_OUT;
 }
 
+bool holds(const cairo_region_t* region, const Rect& r) {
+    cairo_rectangle_int_t b = box(r);
+    return cairo_region_contains_rectangle(region, &b) == CAIRO_REGION_OVERLAP_IN;
+}
+
 void paintBackground(cairo_t* cr, std::uint32_t rgb) {
     cairo_set_source_rgb(cr, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0,
                          (rgb & 0xFF) / 255.0);
@@ -188,22 +194,31 @@ void paintPass(cairo_t* cr, const Stage& stage, const cairo_region_t* area,
     if (count == 0) {
         return;
     }
-    cairo_rectangle_int_t extents;
-    cairo_region_get_extents(area, &extents);
+    cairo_surface_t* surface = cairo_get_target(cr);
+    PixelTarget target{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+                       cairo_image_surface_get_width(surface),
+                       cairo_image_surface_get_height(surface),
+                       cairo_image_surface_get_stride(surface) / 4,
+                       area,
+                       {}};
     cairo_save(cr);
     for (int i = 0; i < count; ++i) {
         cairo_rectangle_int_t b;
         cairo_region_get_rectangle(area, i, &b);
         cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+        target.rects.push_back(b);
     }
     cairo_clip(cr);
     if (!startAt) {
         paintBackground(cr, background);
     }
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(area, &extents);
     Painter painter(cr);
     painter.setCachedLayers(&cached);
     painter.setStartAt(startAt);
     painter.setCulling(&hints, Rect(extents.x, extents.y, extents.width, extents.height));
+    painter.setPixelTarget(&target);
     painter.paintContent(stage);
     cairo_restore(cr);
 }
@@ -214,7 +229,7 @@ struct Pass {
     const DisplayObject* startAt;
 };
 
-/// Splits the damage into the parts covered by opaque drawings, largest first, and the rest.
+/// Splits the damage into the parts covered by the largest opaque drawings, and the rest.
 /// Text stays whole within one part, as above.
 std::vector<Pass> planPasses(const std::vector<Rect>& rects, const std::vector<Drawn>& drawn) {
     cairo_region_t* remaining = cairo_region_create();
@@ -234,15 +249,19 @@ std::vector<Pass> planPasses(const std::vector<Rect>& rects, const std::vector<D
     });
     constexpr std::size_t MAX_COVERS = 4;
     covers.resize(std::min(covers.size(), MAX_COVERS));
+    // The topmost cover first: under it nothing is drawn, so it takes what it covers from the
+    // larger ones below (a small opaque picture moving over an opaque backdrop).
+    std::sort(covers.begin(), covers.end(), std::greater<>());
     std::vector<Pass> passes;
     for (const Drawn* cover : covers) {
         cairo_region_t* part = regionOf(cover->cover);
         cairo_region_intersect(part, remaining);
         for (bool cut = true; cut && !cairo_region_is_empty(part);) {
             cut = false;
+            // Cutting one text out may cut through another: repeat until each lies wholly
+            // inside the part or outside it.
             for (const auto& entry : drawn) {
-                if (!entry.text || cover->cover.intersected(entry.bounds) == entry.bounds ||
-                    !touches(part, entry.bounds)) {
+                if (!entry.text || !touches(part, entry.bounds) || holds(part, entry.bounds)) {
                     continue;
                 }
                 cairo_region_t* text = regionOf(entry.bounds);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/render/DisplayWalk.h"
 #include "runtime/render/TextLayout.h"
@@ -96,6 +97,31 @@ cairo_pattern_t* fillPattern(const FillStyle& fill) {
     return nullptr;
 }
 
+/// Above this many pixels an image is blended by the drawing library, which is faster per pixel.
+constexpr long MAX_DIRECT_BLEND = 1 << 16;
+
+/// `s` over `d`, premultiplied, rounded and saturated as the drawing library does.
+inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+    std::uint32_t ia = 255 - (s >> 24);
+    std::uint32_t rb = (d & 0x00FF00FF) * ia + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    std::uint32_t ag = ((d >> 8) & 0x00FF00FF) * ia + 0x00800080;
+    ag = ((ag + ((ag >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    rb += s & 0x00FF00FF;
+    rb = (rb | (0x10000100 - ((rb >> 8) & 0x00FF00FF))) & 0x00FF00FF;
+    ag += (s >> 8) & 0x00FF00FF;
+    ag = (ag | (0x10000100 - ((ag >> 8) & 0x00FF00FF))) & 0x00FF00FF;
+    return rb | ag << 8;
+}
+
+/// The part of `r` inside the box at (x, y) of `width` by `height`.
+cairo_rectangle_int_t intersect(const cairo_rectangle_int_t& r, int x, int y, int width,
+                                int height) {
+    int l = std::max(r.x, x), t = std::max(r.y, y);
+    int right = std::min(r.x + r.width, x + width), bottom = std::min(r.y + r.height, y + height);
+    return {l, t, std::max(right - l, 0), std::max(bottom - t, 0)};
+}
+
 }  // namespace
 
 Painter::Painter(cairo_t* cr, bool forceSmoothing) : cr_(cr), forceSmoothing_(forceSmoothing) {}
@@ -183,10 +209,15 @@ bool Painter::fadedAsGroup(const DisplayObject& object) {
     return object.alpha() < 1 && object.kind() != NodeKind::BITMAP;
 }
 
+bool Painter::clips(const DisplayObject& object) {
+    return object.scrollRect() || object.mask() || fadedAsGroup(object);
+}
+
 bool Painter::enter(const DisplayObject& object) {
     if (beforeStart(object) || culled(object)) {
         return false;
     }
+    clipDepth_ += clips(object);
     cairo_save(cr_);
     cairo_matrix_t m = toCairo(object.matrix());
     cairo_transform(cr_, &m);
@@ -215,22 +246,81 @@ void Painter::leave(const DisplayObject& object) {
         cairo_paint_with_alpha(cr_, object.alpha());
     }
     cairo_restore(cr_);
+    clipDepth_ -= clips(object);
 }
 
 bool Painter::paintCachedLayer(const DisplayObject& object, double alpha) {
-    if (!layers_ || startAt_) {
+    if (!layers_) {
         return false;
     }
     auto it = layers_->find(&object);
     if (it == layers_->end()) {
         return false;
     }
+    if (startAt_) {
+        // The kept pixels hold the start and all above it in the subtree.
+        const DisplayObject* o = startAt_->parent();
+        while (o && o != &object) {
+            o = o->parent();
+        }
+        if (!o) {
+            return false;
+        }
+        startAt_ = nullptr;
+    }
     const CachedLayer& layer = it->second;
     cairo_save(cr_);
     cairo_translate(cr_, layer.origin.x, layer.origin.y);
-    paintImage(cr_, layer.pixels, cairo_image_surface_get_width(layer.pixels),
-               cairo_image_surface_get_height(layer.pixels), false, alpha, true);
+    if (!paintDirect(layer.pixels, true, alpha)) {
+        paintImage(cr_, layer.pixels, cairo_image_surface_get_width(layer.pixels),
+                   cairo_image_surface_get_height(layer.pixels), false, alpha, true);
+    }
     cairo_restore(cr_);
+    return true;
+}
+
+bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
+    if (!target_ || clipDepth_ > 0 || alpha < 1 ||
+        cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
+        return false;
+    }
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
+        m.y0 != std::floor(m.y0)) {
+        return false;
+    }
+    int x = int(m.x0), y = int(m.y0);
+    int width = cairo_image_surface_get_width(image),
+        height = cairo_image_surface_get_height(image);
+    if (!opaque) {
+        long area = 0;
+        for (const auto& rect : target_->rects) {
+            auto part = intersect(rect, x, y, width, height);
+            area += long(part.width) * part.height;
+        }
+        if (area > MAX_DIRECT_BLEND) {
+            return false;
+        }
+    }
+    cairo_surface_flush(image);
+    const auto* source =
+        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
+    int sourceStride = cairo_image_surface_get_stride(image) / 4;
+    for (const auto& rect : target_->rects) {
+        auto part = intersect(rect, x, y, width, height);
+        for (int row = part.y; row < part.y + part.height; ++row) {
+            const std::uint32_t* from = source + (row - y) * sourceStride + (part.x - x);
+            std::uint32_t* to = target_->pixels + row * target_->stride + part.x;
+            if (opaque) {
+                std::memcpy(to, from, std::size_t(part.width) * 4);
+                continue;
+            }
+            for (int i = 0; i < part.width; ++i) {
+                to[i] = over(from[i], to[i]);
+            }
+        }
+    }
     return true;
 }
 
@@ -240,8 +330,11 @@ void Painter::bitmap(const Bitmap& bitmap) {
     if (startAt_ || !data || clippedAway(data->rect())) {
         return;
     }
-    paintImage(cr_, static_cast<cairo_surface_t*>(data->presentedSurface()), data->width(),
-               data->height(), bitmap.smoothing() || forceSmoothing_, ownAlpha_, data->opaque());
+    auto* image = static_cast<cairo_surface_t*>(data->presentedSurface());
+    if (!paintDirect(image, data->opaque(), ownAlpha_)) {
+        paintImage(cr_, image, data->width(), data->height(), bitmap.smoothing() || forceSmoothing_,
+                   ownAlpha_, data->opaque());
+    }
 }
 
 void Painter::drawing(const DisplayObject&, const Graphics& graphics) {
@@ -251,9 +344,54 @@ void Painter::drawing(const DisplayObject&, const Graphics& graphics) {
 }
 
 void Painter::text(const TextField& field) {
-    if (!startAt_ && !clippedAway(field.contentBounds())) {
-        paintText(field);
+    if (startAt_ || clippedAway(field.contentBounds())) {
+        return;
     }
+    auto box = wholeTextBox(field);
+    if (!box) {
+        paintText(field);
+        return;
+    }
+    // Glyphs clipped by several rectangles are drawn differently from whole ones: text that
+    // lies wholly inside the area drawn is clipped to its own pixels alone.
+    cairo_save(cr_);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    cairo_identity_matrix(cr_);
+    cairo_reset_clip(cr_);
+    cairo_rectangle(cr_, box->x, box->y, box->width, box->height);
+    cairo_clip(cr_);
+    cairo_set_matrix(cr_, &m);
+    paintText(field);
+    cairo_restore(cr_);
+}
+
+std::optional<cairo_rectangle_int_t> Painter::wholeTextBox(const TextField& field) const {
+    if (!target_ || clipDepth_ > 0) {
+        return std::nullopt;
+    }
+    Rect local = field.contentBounds();
+    double l = HUGE_VAL, t = HUGE_VAL, r = -HUGE_VAL, b = -HUGE_VAL;
+    for (Point corner : {Point{local.x, local.y}, Point{local.right(), local.y},
+                         Point{local.x, local.bottom()}, Point{local.right(), local.bottom()}}) {
+        cairo_user_to_device(cr_, &corner.x, &corner.y);
+        l = std::min(l, corner.x);
+        t = std::min(t, corner.y);
+        r = std::max(r, corner.x);
+        b = std::max(b, corner.y);
+    }
+    // The whole pixels it touches and one more on each side, as the damage counts them.
+    int x0 = std::max(int(std::floor(l)) - 1, 0), y0 = std::max(int(std::floor(t)) - 1, 0);
+    int x1 = std::min(int(std::ceil(r)) + 1, target_->width);
+    int y1 = std::min(int(std::ceil(b)) + 1, target_->height);
+    if (x1 <= x0 || y1 <= y0) {
+        return std::nullopt;
+    }
+    cairo_rectangle_int_t box{x0, y0, x1 - x0, y1 - y0};
+    if (cairo_region_contains_rectangle(target_->area, &box) != CAIRO_REGION_OVERLAP_IN) {
+        return std::nullopt;
+    }
+    return box;
 }
 
 void Painter::paintGraphics(const Graphics& graphics) {

@@ -4,7 +4,10 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/display/DisplayObject.h"
 
@@ -31,6 +34,17 @@ class PaintHints {
     virtual const Rect* drawnArea(const DisplayObject& object) const = 0;
 };
 
+/// The pixels a compositor's pass draws into and the pass's rectangles of them: images that
+/// land on whole pixels are copied or blended straight into them, the way the drawing library
+/// would, without its cost per call.
+struct PixelTarget {
+    std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int stride = 0;  // in pixels
+    const cairo_region_t* area = nullptr;
+    std::vector<cairo_rectangle_int_t> rects;
+};
+
 class Painter {
   public:
     /// `forceSmoothing` smooths every bitmap, whatever its own setting.
@@ -50,6 +64,9 @@ class Painter {
         hints_ = hints;
         cullArea_ = area;
     }
+    /// Draws images straight into `target`, the surface painted on, where nothing but the
+    /// target's rectangles clips them.
+    void setPixelTarget(const PixelTarget* target) { target_ = target; }
 
     /// Paints an image's pixels from the origin of the current transform; the pixels of an
     /// `opaque` image are copied where they land on whole pixels.
@@ -71,7 +88,10 @@ class Painter {
     void text(const TextField& field);
 
     bool paintCachedLayer(const DisplayObject& object, double alpha);
+    bool paintDirect(cairo_surface_t* image, bool opaque, double alpha);
+    std::optional<cairo_rectangle_int_t> wholeTextBox(const TextField& field) const;
     static bool fadedAsGroup(const DisplayObject& object);
+    static bool clips(const DisplayObject& object);
     void paintGraphics(const Graphics& graphics);
     void paintText(const TextField& field);
     void clipToMask(const DisplayObject& mask);
@@ -90,6 +110,9 @@ class Painter {
     Rect cullArea_;
     /// The alpha the current object's own bitmap is drawn with (1 when faded as a group).
     double ownAlpha_ = 1;
+    const PixelTarget* target_ = nullptr;
+    /// Clips and groups entered below the root: while any holds, images go through Cairo.
+    int clipDepth_ = 0;
 };
 
 }  // namespace rt

@@ -344,25 +344,42 @@ class Surveyor {
                 }
             }
         }
-        auto records = std::int64_t(out_.records.size()) - first;
-        auto drawn = std::int64_t(out_.drawn.size()) - before.drawnBegin;
-        auto layers = std::int64_t(out_.layers.size()) - before.layersBegin;
-        for (std::uint32_t i = first; i < before.end; ++i) {
-            NodeRecord r = last_->records[i];
-            r.end = std::uint32_t(r.end + records);
-            r.drawnBegin = std::uint32_t(r.drawnBegin + drawn);
-            r.drawnEnd = std::uint32_t(r.drawnEnd + drawn);
-            r.layersBegin = std::uint32_t(r.layersBegin + layers);
-            r.layersEnd = std::uint32_t(r.layersEnd + layers);
-            r.object->drawSlot() = {out_.pass, std::uint32_t(out_.records.size())};
-            out_.records.push_back(r);
+        auto at = std::uint32_t(out_.records.size());
+        std::uint32_t records = at - first;
+        std::uint32_t drawn = std::uint32_t(out_.drawn.size()) - before.drawnBegin;
+        std::uint32_t layers = std::uint32_t(out_.layers.size()) - before.layersBegin;
+        out_.records.insert(out_.records.end(), last_->records.begin() + first,
+                            last_->records.begin() + before.end);
+        // Unsigned wrap-around shifts indices down as well as up.
+        for (std::uint32_t i = at; i < out_.records.size(); ++i) {
+            NodeRecord& r = out_.records[i];
+            r.end += records;
+            r.drawnBegin += drawn;
+            r.drawnEnd += drawn;
+            r.layersBegin += layers;
+            r.layersEnd += layers;
+            r.object->drawSlot() = {out_.pass, i};
         }
         out_.drawn.insert(out_.drawn.end(), last_->drawn.begin() + before.drawnBegin,
                           last_->drawn.begin() + before.drawnEnd);
         out_.layers.insert(out_.layers.end(), last_->layers.begin() + before.layersBegin,
                            last_->layers.begin() + before.layersEnd);
+        keepStill(out_.records[at]);
         addToParent(before.result);
         return true;
+    }
+
+    /// A subtree that could be drawn from kept pixels and stays unchanged while things around
+    /// it change is drawn from kept pixels too: what covers or crosses it then costs a copy.
+    void keepStill(NodeRecord& record) {
+        constexpr std::uint32_t STILL_SURVEYS = 2;
+        if (++record.unchanged < STILL_SURVEYS || !record.layerCandidate || record.stillLayer ||
+            record.layersBegin != record.layersEnd) {
+            return;
+        }
+        out_.layers.push_back({record.object, record.inner, record.toStage, record.result.base});
+        record.layersEnd = std::uint32_t(out_.layers.size());
+        record.stillLayer = true;
     }
 
     void ownDrawing(const DisplayObject& object, std::uint64_t version, bool opaque) {

@@ -90,6 +90,10 @@ struct NodeRecord {
     bool layerCandidate = false;
     std::uint64_t inner = 0;
     Matrix toStage;
+    /// Surveys in a row that took it over unchanged; once it stays, its pixels are kept while
+    /// its entries still stand for what it draws.
+    std::uint32_t unchanged = 0;
+    bool stillLayer = false;
 };
 
 /// One frame's survey.
