@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +21,8 @@ constexpr std::size_t MAX_DAMAGE_RECTS = 8;
 
 /// Rectangles whose pixels differ between `before` and `now`, when both list the same
 /// objects in the same order; null otherwise.
-std::optional<std::vector<Rect>> alignedDamage(const std::vector<Drawn>& before,
-                                               const std::vector<Drawn>& now) {
+std::optional<std::vector<Rect>> alignedDamage(std::span<const Drawn> before,
+                                               std::span<const Drawn> now) {
     if (before.size() != now.size()) {
         return std::nullopt;
     }
@@ -55,7 +56,7 @@ struct Compositor::State {
 
     /// Keeps the pixels of the layers in `used` (drawing those that are new) and lets go of
     /// the rest; returns where each is drawn from.
-    CachedLayers updateLayers(const std::vector<LayerUse>& used) {
+    CachedLayers updateLayers(std::span<const LayerUse> used) {
         dropLayers(used);
         CachedLayers cached;
         for (const LayerUse& use : used) {
@@ -71,7 +72,7 @@ struct Compositor::State {
         return cached;
     }
 
-    void dropLayers(const std::vector<LayerUse>& keep) {
+    void dropLayers(std::span<const LayerUse> keep) {
         for (auto it = layers.begin(); it != layers.end();) {
             bool kept = std::any_of(keep.begin(), keep.end(), [&](const LayerUse& use) {
                 return use.object == it->first && use.inner == it->second.inner;
@@ -97,8 +98,7 @@ struct Compositor::State {
     }
 
     /// Rectangles whose pixels differ between the last frame and `now`.
-    static std::vector<Rect> damage(const std::vector<Drawn>& drawn,
-                                    const std::vector<Drawn>& now) {
+    static std::vector<Rect> damage(std::span<const Drawn> drawn, std::span<const Drawn> now) {
         if (auto rects = alignedDamage(drawn, now)) {
             return *rects;
         }
@@ -146,14 +146,21 @@ bool covered(const Rect& r, const std::vector<Rect>& rects) {
 
 /// Glyphs cut by a clip edge are placed slightly differently from whole ones, so damage never
 /// cuts through text: a text field it touches is drawn again whole.
-void growOverText(std::vector<Rect>& rects, const std::vector<Drawn>& drawn) {
+void growOverText(std::vector<Rect>& rects, std::span<const Drawn> drawn) {
     for (bool grown = true; grown;) {
         grown = false;
+        Rect all;
+        for (const Rect& r : rects) {
+            all = all.united(r);
+        }
         for (const auto& entry : drawn) {
+            if (!entry.text || entry.bounds.intersected(all).isEmpty()) {
+                continue;
+            }
             bool touched = std::any_of(rects.begin(), rects.end(), [&](const Rect& d) {
                 return !d.intersected(entry.bounds).isEmpty();
             });
-            if (entry.text && touched && !covered(entry.bounds, rects)) {
+            if (touched && !covered(entry.bounds, rects)) {
                 rects.push_back(entry.bounds);
                 grown = true;
             }
@@ -231,7 +238,7 @@ struct Pass {
 
 /// Splits the damage into the parts covered by the largest opaque drawings, and the rest.
 /// Text stays whole within one part, as above.
-std::vector<Pass> planPasses(const std::vector<Rect>& rects, const std::vector<Drawn>& drawn) {
+std::vector<Pass> planPasses(const std::vector<Rect>& rects, std::span<const Drawn> drawn) {
     cairo_region_t* remaining = cairo_region_create();
     for (const Rect& r : rects) {
         cairo_region_t* part = regionOf(r);
@@ -258,10 +265,14 @@ std::vector<Pass> planPasses(const std::vector<Rect>& rects, const std::vector<D
         cairo_region_intersect(part, remaining);
         for (bool cut = true; cut && !cairo_region_is_empty(part);) {
             cut = false;
+            cairo_rectangle_int_t e;
+            cairo_region_get_extents(part, &e);
+            Rect extents(e.x, e.y, e.width, e.height);
             // Cutting one text out may cut through another: repeat until each lies wholly
             // inside the part or outside it.
             for (const auto& entry : drawn) {
-                if (!entry.text || !touches(part, entry.bounds) || holds(part, entry.bounds)) {
+                if (!entry.text || entry.bounds.intersected(extents).isEmpty() ||
+                    !touches(part, entry.bounds) || holds(part, entry.bounds)) {
                     continue;
                 }
                 cairo_region_t* text = regionOf(entry.bounds);
@@ -302,7 +313,7 @@ bool Compositor::render(Stage& stage) {
     survey(stage, s.last.pass ? &s.last : nullptr, s.layers, s.now);
     std::swap(s.last, s.now);
     const FrameSurvey& now = s.last;
-    const std::vector<Drawn>& before = s.now.drawn;
+    std::span<const Drawn> before = s.now.drawn;
     CachedLayers cached = s.updateLayers(now.layers);
 
     std::vector<Rect> rects;

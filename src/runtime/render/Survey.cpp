@@ -149,6 +149,15 @@ std::uint64_t maskDigest(const DisplayObject& mask) {
     return h;
 }
 
+std::uint64_t digestOf(const SurveyContext& c) {
+    return mix(mix(mix(mix(std::uint64_t(c.plain), c.parentToStage), c.alpha), c.clip), c.context);
+}
+
+/// A mask's clip as it stands: its place on the stage and what it is made of.
+std::uint64_t maskState(const DisplayObject& mask, const Rect& area) {
+    return mix(maskDigest(mask), area);
+}
+
 /// The survey's steps of the shared walk. A subtree whose contents are as in the last frame
 /// while it moved by whole pixels, and whose first drawing is an opaque bitmap holding all the
 /// rest, is listed as one layer drawn from kept pixels (kept while its contents stay the same).
@@ -172,9 +181,10 @@ class Surveyor {
         f.before = before;
         f.cursor = before ? index(*before) + 1 : 0;
         f.record = std::uint32_t(out_.records.size());
-        NodeRecord& record = out_.records.emplace_back();
+        NodeRecord& record = out_.records.push_back(NodeRecord{});
         record.object = &object;
-        record.context = in;
+        record.context = digestOf(in);
+        record.plain = in.plain;
         record.drawnBegin = std::uint32_t(out_.drawn.size());
         record.layersBegin = std::uint32_t(out_.layers.size());
         object.drawSlot() = {out_.pass, f.record};
@@ -191,10 +201,10 @@ class Surveyor {
         }
         if (const DisplayObject* mask = object.mask()) {
             record.masked = record.masksInside = true;
-            record.maskArea = mask->getBounds(nullptr);
-            record.maskDigest = maskDigest(*mask);
-            f.area = f.area.intersected(record.maskArea);
-            context = mix(mix(context, record.maskArea), record.maskDigest);
+            Rect maskArea = mask->getBounds(nullptr);
+            record.mask = maskState(*mask, maskArea);
+            f.area = f.area.intersected(maskArea);
+            context = mix(context, record.mask);
             f.result.cacheable = false;
         }
         f.context = context;
@@ -218,7 +228,7 @@ class Surveyor {
             if (const auto& scroll = object.scrollRect()) {
                 result.extent = result.extent.intersected(f.toStage.applyBounds(*scroll));
             }
-            if (object.parent() && !f.area.isEmpty() && out_.records[f.record].context.plain &&
+            if (object.parent() && !f.area.isEmpty() && out_.records[f.record].plain &&
                 result.cacheable && result.opaqueBase && f.baseKept && isTranslation(f.toStage) &&
                 result.extent == result.base) {
                 considerLayer(object, f);
@@ -230,13 +240,9 @@ class Surveyor {
         record.drawnEnd = std::uint32_t(out_.drawn.size());
         record.layersEnd = std::uint32_t(out_.layers.size());
         record.result = result;
-        for (std::uint32_t i = record.drawnBegin; i < record.drawnEnd; ++i) {
-            record.drawnArea = record.drawnArea.united(out_.drawn[i].bounds);
-        }
-        for (std::uint32_t i = f.record + 1; i < record.end && !record.masksInside; ++i) {
-            record.masksInside = out_.records[i].masked;
-        }
-        addToParent(result);
+        record.drawnArea = f.drawnArea;
+        record.masksInside = record.masked || f.masksInside;
+        addToParent(result, record);
     }
 
     void skipped(const DisplayObject& object) {
@@ -244,7 +250,7 @@ class Surveyor {
         result.digest = mix(mix(std::uint64_t(object.visible()), object.alpha()),
                             std::uint64_t(object.isMask()));
         result.cacheable = !object.isMask();
-        addToParent(result);
+        addToParent(result, {});
     }
 
     void bitmap(const Bitmap& bitmap) {
@@ -277,13 +283,18 @@ class Surveyor {
         SurveyContext forChildren;
         std::uint64_t inner = 0;
         Subtree result;
+        /// What its record keeps of the subtree so far: see NodeRecord.
+        Rect drawnArea;
+        bool masksInside = false;
     };
 
-    void addToParent(const Subtree& c) {
+    void addToParent(const Subtree& c, const NodeRecord& record) {
         if (frames_.empty()) {
             return;
         }
         Frame& parent = frames_.back();
+        parent.drawnArea = parent.drawnArea.united(record.drawnArea);
+        parent.masksInside = parent.masksInside || record.masksInside;
         parent.inner = mix(parent.inner, c.digest);
         Subtree& result = parent.result;
         result.cacheable = result.cacheable && c.cacheable;
@@ -330,7 +341,7 @@ class Surveyor {
 
     /// Takes a subtree over from the last survey when nothing in it or about it changed.
     bool takeOver(const DisplayObject& object, const NodeRecord& before, const SurveyContext& in) {
-        if (object.changeStamp() > last_->sceneVersion || !(before.context == in)) {
+        if (object.changeStamp() > last_->sceneVersion || before.context != digestOf(in)) {
             return false;
         }
         std::uint32_t first = index(before);
@@ -338,8 +349,7 @@ class Surveyor {
             for (std::uint32_t i = first; i < before.end; ++i) {
                 const NodeRecord& r = last_->records[i];
                 const DisplayObject* mask = r.masked ? r.object->mask() : nullptr;
-                if (mask && (r.maskDigest != maskDigest(*mask) ||
-                             !(r.maskArea == mask->getBounds(nullptr)))) {
+                if (mask && r.mask != maskState(*mask, mask->getBounds(nullptr))) {
                     return false;
                 }
             }
@@ -348,8 +358,7 @@ class Surveyor {
         std::uint32_t records = at - first;
         std::uint32_t drawn = std::uint32_t(out_.drawn.size()) - before.drawnBegin;
         std::uint32_t layers = std::uint32_t(out_.layers.size()) - before.layersBegin;
-        out_.records.insert(out_.records.end(), last_->records.begin() + first,
-                            last_->records.begin() + before.end);
+        out_.records.append(last_->records, first, before.end);
         // Unsigned wrap-around shifts indices down as well as up.
         for (std::uint32_t i = at; i < out_.records.size(); ++i) {
             NodeRecord& r = out_.records[i];
@@ -360,12 +369,10 @@ class Surveyor {
             r.layersEnd += layers;
             r.object->drawSlot() = {out_.pass, i};
         }
-        out_.drawn.insert(out_.drawn.end(), last_->drawn.begin() + before.drawnBegin,
-                          last_->drawn.begin() + before.drawnEnd);
-        out_.layers.insert(out_.layers.end(), last_->layers.begin() + before.layersBegin,
-                           last_->layers.begin() + before.layersEnd);
+        out_.drawn.append(last_->drawn, before.drawnBegin, before.drawnEnd);
+        out_.layers.append(last_->layers, before.layersBegin, before.layersEnd);
         keepStill(out_.records[at]);
-        addToParent(before.result);
+        addToParent(before.result, before);
         return true;
     }
 
@@ -380,6 +387,10 @@ class Surveyor {
         out_.layers.push_back({record.object, record.inner, record.toStage, record.result.base});
         record.layersEnd = std::uint32_t(out_.layers.size());
         record.stillLayer = true;
+        // Its text now comes as copied pixels, which no clip edge changes.
+        for (std::uint32_t i = record.drawnBegin; i < record.drawnEnd; ++i) {
+            out_.drawn[i].text = false;
+        }
     }
 
     void ownDrawing(const DisplayObject& object, std::uint64_t version, bool opaque) {
@@ -403,9 +414,10 @@ class Surveyor {
         bool text = object.kind() == NodeKind::TEXT;
         Rect cover = result.opaqueBase && f.plain ? inward(exact.intersected(f.area)) : Rect{};
         out_.drawn.push_back({&object, digest, bounds, text, cover});
+        f.drawnArea = f.drawnArea.united(bounds);
     }
 
-    void considerLayer(const DisplayObject& object, const Frame& f) {
+    void considerLayer(const DisplayObject& object, Frame& f) {
         NodeRecord& record = out_.records[f.record];
         record.layerCandidate = true;
         record.inner = f.inner;
@@ -421,11 +433,13 @@ class Surveyor {
         }
         // The layer stands for everything its subtree listed.
         Rect rect = f.result.base;
-        out_.drawn.resize(record.drawnBegin);
-        out_.layers.resize(record.layersBegin);
-        out_.records.resize(f.record + 1);
+        out_.drawn.truncate(record.drawnBegin);
+        out_.layers.truncate(record.layersBegin);
+        out_.records.truncate(f.record + 1);
         out_.layers.push_back({&object, f.inner, f.toStage, rect});
         Rect bounds = rect.intersected(f.area);
+        f.drawnArea = bounds;
+        f.masksInside = false;
         if (!bounds.isEmpty()) {
             out_.drawn.push_back({&object, mix(mix(mix(f.inner, f.toStage), f.area), f.context),
                                   bounds, false, inward(bounds)});

@@ -5,7 +5,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <span>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -66,8 +70,6 @@ struct SurveyContext {
     std::uint64_t context = 0;
     /// No group alpha or mask above, so opaque pixels drawn here show as they are.
     bool plain = true;
-
-    bool operator==(const SurveyContext&) const = default;
 };
 
 /// What a survey learnt of one object that takes part in drawing.
@@ -77,15 +79,16 @@ struct NodeRecord {
     std::uint32_t end = 0;
     std::uint32_t drawnBegin = 0, drawnEnd = 0;
     std::uint32_t layersBegin = 0, layersEnd = 0;
-    SurveyContext context;
+    /// A digest of the SurveyContext it was surveyed under, and whether that was plain.
+    std::uint64_t context = 0;
+    bool plain = true;
     Subtree result;
     /// The union of its subtree's entries' bounds: it draws nothing outside.
     Rect drawnArea;
-    /// Its mask as it was (masks lie outside the subtree, so they are checked again).
+    /// Its mask as it was, where and what (masks lie outside the subtree: checked again).
     bool masked = false;
     bool masksInside = false;
-    Rect maskArea;
-    std::uint64_t maskDigest = 0;
+    std::uint64_t mask = 0;
     /// Whether it could be drawn from kept pixels, and what they would be drawn from.
     bool layerCandidate = false;
     std::uint64_t inner = 0;
@@ -96,15 +99,58 @@ struct NodeRecord {
     bool stillLayer = false;
 };
 
+/// A list whose elements stay constructed when it is cleared, so that a run of them is copied
+/// in one go (a vector constructs and copies large elements one at a time).
+template <class T>
+class Pile {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+  public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t i) { return items_[i]; }
+    const T& operator[](std::size_t i) const { return items_[i]; }
+    const T* data() const { return items_.data(); }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+    operator std::span<const T>() const { return {items_.data(), size_}; }
+
+    T& push_back(const T& item) {
+        reserve(size_ + 1);
+        items_[size_] = item;
+        return items_[size_++];
+    }
+    /// Appends `from[begin, end)`.
+    void append(const Pile& from, std::size_t begin, std::size_t end) {
+        reserve(size_ + (end - begin));
+        if (end > begin) {
+            std::memcpy(&items_[size_], &from.items_[begin], (end - begin) * sizeof(T));
+        }
+        size_ += end - begin;
+    }
+    void truncate(std::size_t n) { size_ = std::min(size_, n); }
+    void clear() { size_ = 0; }
+
+  private:
+    void reserve(std::size_t n) {
+        if (items_.size() < n) {
+            items_.resize(std::max(n, items_.size() * 2));
+        }
+    }
+
+    std::vector<T> items_;
+    std::size_t size_ = 0;
+};
+
 /// One frame's survey.
 struct FrameSurvey : PaintHints {
     /// Numbers every survey of every compositor, to tell whose records an object's slot holds.
     std::uint64_t pass = 0;
     /// The scene version surveyed.
     std::uint64_t sceneVersion = 0;
-    std::vector<Drawn> drawn;
-    std::vector<LayerUse> layers;
-    std::vector<NodeRecord> records;
+    Pile<Drawn> drawn;
+    Pile<LayerUse> layers;
+    Pile<NodeRecord> records;
 
     const NodeRecord* recordOf(const DisplayObject& object) const;
     const Rect* drawnArea(const DisplayObject& object) const override;
