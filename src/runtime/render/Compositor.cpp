@@ -51,14 +51,16 @@ struct Compositor::State {
     /// The survey of the frame drawn last, and the one being drawn.
     FrameSurvey last, now;
     LayerMap layers;
+    /// Where this frame draws each kept layer from (kept between frames to save allocations).
+    CachedLayers cached;
 
     ~State() { dropLayers({}); }
 
     /// Keeps the pixels of the layers in `used` (drawing those that are new) and lets go of
-    /// the rest; returns where each is drawn from.
-    CachedLayers updateLayers(std::span<const LayerUse> used) {
+    /// the rest; `cached` tells where each is drawn from.
+    void updateLayers(std::span<const LayerUse> used) {
         dropLayers(used);
-        CachedLayers cached;
+        cached.clear();
         for (const LayerUse& use : used) {
             Layer& layer = layers[use.object];
             if (!layer.pixels) {
@@ -69,7 +71,6 @@ struct Compositor::State {
             layer.toStage = use.toStage;
             cached[use.object] = {layer.pixels, {x, y}};
         }
-        return cached;
     }
 
     void dropLayers(std::span<const LayerUse> keep) {
@@ -314,7 +315,8 @@ bool Compositor::render(Stage& stage) {
     std::swap(s.last, s.now);
     const FrameSurvey& now = s.last;
     std::span<const Drawn> before = s.now.drawn;
-    CachedLayers cached = s.updateLayers(now.layers);
+    s.updateLayers(now.layers);
+    const CachedLayers& cached = s.cached;
 
     std::vector<Rect> rects;
     if (s.full) {
