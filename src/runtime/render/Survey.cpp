@@ -371,15 +371,16 @@ class Surveyor {
         }
         out_.drawn.append(last_->drawn, before.drawnBegin, before.drawnEnd);
         out_.layers.append(last_->layers, before.layersBegin, before.layersEnd);
-        keepStill(out_.records[at]);
+        keepStill(at);
         addToParent(before.result, before);
         return true;
     }
 
     /// A subtree that could be drawn from kept pixels and stays unchanged while things around
     /// it change is drawn from kept pixels too: what covers or crosses it then costs a copy.
-    void keepStill(NodeRecord& record) {
+    void keepStill(std::uint32_t at) {
         constexpr std::uint32_t STILL_SURVEYS = 2;
+        NodeRecord& record = out_.records[at];
         if (++record.unchanged < STILL_SURVEYS || !record.layerCandidate || record.stillLayer ||
             record.layersBegin != record.layersEnd) {
             return;
@@ -387,6 +388,9 @@ class Surveyor {
         out_.layers.push_back({record.object, record.inner, record.toStage, record.result.base});
         record.layersEnd = std::uint32_t(out_.layers.size());
         record.stillLayer = true;
+        // Nothing below it is painted or looked up while it stays: its records go.
+        out_.records.truncate(at + 1);
+        record.end = at + 1;
         // Its text now comes as copied pixels, which no clip edge changes.
         for (std::uint32_t i = record.drawnBegin; i < record.drawnEnd; ++i) {
             out_.drawn[i].text = false;

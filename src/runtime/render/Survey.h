@@ -1,7 +1,9 @@
 #pragma once
 // Internal to the compositor: the survey of a frame lists what each object draws, in paint
 // order, through the walk the painter uses. Subtrees in which nothing changed since the last
-// survey, seen under the same transform, alpha and clip, are taken over from it unwalked.
+// survey (see DisplayObject::changeStamp), seen under the same transform, alpha and clip, are
+// taken over from it unwalked; one on an opaque backdrop that stays so is drawn from kept
+// pixels.
 
 #include <cairo.h>
 
@@ -17,10 +19,6 @@
 #include "runtime/render/Painter.h"
 
 namespace rt {
-
-class Bitmap;
-class Graphics;
-class TextField;
 
 /// What one object drew in a frame: where, and a digest of everything that decided its pixels;
 /// `cover` is the whole pixels it paints fully opaque (empty when none).
