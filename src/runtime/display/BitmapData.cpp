@@ -145,8 +145,18 @@ void BitmapData::afterChange() {
     }
 }
 
+void BitmapData::removeUser(DisplayObject* object) {
+    auto it = std::find(users_.begin(), users_.end(), object);
+    if (it != users_.end()) {
+        users_.erase(it);
+    }
+}
+
 void BitmapData::shown() {
-    DisplayObject::noteSceneChange();
+    ++DisplayObject::sceneVersion_;
+    for (DisplayObject* user : users_) {
+        user->changed();
+    }
     version_ = DisplayObject::sceneVersion();
 }
 

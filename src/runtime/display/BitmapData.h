@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "runtime/core/Geometry.h"
 #include "runtime/core/RefCounted.h"
@@ -92,6 +93,12 @@ class BitmapData : public RefCounted {
     void endSurfaceChange();
 
   private:
+    friend class Bitmap;
+    friend class Graphics;
+    /// Objects that show these pixels, marked changed with them (once per use).
+    void addUser(DisplayObject* object) { users_.push_back(object); }
+    void removeUser(DisplayObject* object);
+
     void beforeChange();
     void afterChange();
     void keepOpaque();
@@ -104,6 +111,7 @@ class BitmapData : public RefCounted {
     std::uint64_t version_ = 0;
     mutable std::uint64_t opaqueVersion_ = ~std::uint64_t(0);
     mutable bool opaque_ = false;
+    std::vector<DisplayObject*> users_;
     struct Surfaces;
     std::unique_ptr<Surfaces> surfaces_;
 };

@@ -100,7 +100,7 @@ const bool fontChangesRedraw = (Fonts::setChangeListener(&DisplayObject::noteSce
 
 }  // namespace
 
-TextField::TextField() {
+TextField::TextField() : DisplayObject(NodeKind::TEXT) {
     addEventListener(KeyboardEvent::KEY_DOWN, this, &TextField::onKeyDown);
     addEventListener(TextEvent::TEXT_INPUT, this, &TextField::onTextInput);
     addEventListener(MouseEvent::MOUSE_DOWN, this, &TextField::onMouseDown);

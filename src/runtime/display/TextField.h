@@ -67,7 +67,6 @@ class TextField : public DisplayObject {
     void setWordWrap(bool on);
 
     /// The box size (scale is kept at 1 by these).
-    const TextField* asTextField() const override { return this; }
     void setWidth(double w) override;
     void setHeight(double h) override;
     /// Size of the laid-out text, without the gutter.
