@@ -11,8 +11,8 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/raster/Fonts.h"
 #include "runtime/render/Compositor.h"
-#include "runtime/render/Fonts.h"
 
 namespace slide {
 

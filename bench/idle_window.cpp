@@ -11,7 +11,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/TextField.h"
-#include "runtime/host/SdlHost.h"
+#include "runtime/sdl/SdlHost.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/render/Picture.h"
+#include "runtime/image/Picture.h"
 
 extern char** environ;
 

@@ -20,8 +20,8 @@
 #include "runtime/core/Clock.h"
 #include "runtime/core/Package.h"
 #include "runtime/display/Stage.h"
+#include "runtime/raster/Fonts.h"
 #include "runtime/render/Compositor.h"
-#include "runtime/render/Fonts.h"
 #include "touchlist/RankListItemRender.h"
 #include "touchlist/ZulmoList.h"
 

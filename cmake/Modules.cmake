@@ -1,17 +1,71 @@
 # Small helpers so that each folder owns its own target without a central list.
 
-# zq_module(NAME DIR [DEPS...]): a static library of every .cpp under DIR (not recursive).
+# zq_module(NAME DIR LAYER [DEPS...]): a static library of every .cpp under DIR (not
+# recursive), in runtime layer LAYER (a number, lowest first). Its users see only its own
+# headers, as "runtime/<folder of DIR>/...", through an include root in the build folder that
+# holds nothing else; a module that includes a header of a module it does not link fails to
+# compile (a path relative to the file is refused). zq_check_module_links() refuses a module
+# that links one of its own layer or above.
 # A folder with no sources yet becomes an interface library, so the tree always configures.
-function(zq_module name dir)
+function(zq_module name dir layer)
+  get_filename_component(_folder ${dir} NAME)
+  set(_root ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${_root}/runtime)
+  file(CREATE_LINK ${dir} ${_root}/runtime/${_folder} SYMBOLIC)
   file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # A path relative to the file would reach past the include root.
+  file(GLOB _files ${dir}/*.h ${dir}/*.cpp)
+  foreach(_file ${_files})
+    file(STRINGS ${_file} _relative REGEX "^[ \t]*#[ \t]*include[ \t]*\"[.][.]/")
+    if(_relative)
+      message(FATAL_ERROR "${_file} includes a path relative to its folder: ${_relative}")
+    endif()
+  endforeach()
   if(_sources)
     add_library(${name} STATIC ${_sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} PUBLIC ${_root})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${_root})
     target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+  set_property(TARGET ${name} PROPERTY ZQ_LAYER ${layer})
+  set_property(GLOBAL APPEND PROPERTY ZQ_MODULES ${name})
+endfunction()
+
+# Fails with every link from a module to a module of its own layer or a higher one.
+function(zq_check_module_links)
+  get_property(_modules GLOBAL PROPERTY ZQ_MODULES)
+  set(_found)
+  foreach(_module ${_modules})
+    get_target_property(_layer ${_module} ZQ_LAYER)
+    get_target_property(_type ${_module} TYPE)
+    set(_links)
+    if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(_direct ${_module} LINK_LIBRARIES)
+      if(_direct)
+        list(APPEND _links ${_direct})
+      endif()
+    endif()
+    get_target_property(_public ${_module} INTERFACE_LINK_LIBRARIES)
+    if(_public)
+      list(APPEND _links ${_public})
+    endif()
+    string(REGEX REPLACE "[$]<LINK_ONLY:([^>]+)>" "\\1" _links "${_links}")
+    list(REMOVE_DUPLICATES _links)
+    foreach(_link ${_links})
+      if(_link IN_LIST _modules)
+        get_target_property(_their ${_link} ZQ_LAYER)
+        if(NOT _their LESS _layer)
+          list(APPEND _found "${_module} (layer ${_layer}) links ${_link} (layer ${_their})")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  if(_found)
+    list(JOIN _found "\n  " _text)
+    message(FATAL_ERROR "Links that do not go down a runtime layer:\n  ${_text}")
   endif()
 endfunction()
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/core/RefCounted.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 
 class FilesController {
   public:

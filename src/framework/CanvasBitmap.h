@@ -11,9 +11,9 @@
 
 #include "framework/CanvasButton.h"
 #include "framework/PointM.h"
+#include "runtime/core/Geometry.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/Geometry.h"
 #include "runtime/display/Sprite.h"
 
 class CanvasBitmap : public rt::Sprite {

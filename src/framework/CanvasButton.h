@@ -7,8 +7,8 @@
 #include <string>
 
 #include "framework/EventData.h"
+#include "runtime/core/Geometry.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/Geometry.h"
 
 /// What a press runs: the button's data when it is truthy, else std::monostate (no argument).
 using CanvasHandler = std::function<void(const EventData& data)>;

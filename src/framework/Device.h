@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 
 class Device {
   public:

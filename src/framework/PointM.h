@@ -2,7 +2,7 @@
 // The fluent layout rectangle of the screens: takes design units (times Device::f when the
 // factor flag is on) and holds device units. Integer arguments are cut toward zero first.
 
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 
 namespace layout {
 // Width and height of anything laid out: display objects (width()) and regions (.width).

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 
 namespace rt {
 class DisplayObject;

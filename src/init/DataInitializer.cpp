@@ -9,7 +9,7 @@
 #include "model/MainModel.h"
 #include "runtime/core/BulkLoader.h"
 #include "runtime/core/Package.h"
-#include "runtime/render/Fonts.h"
+#include "runtime/raster/Fonts.h"
 
 DataInitializer::~DataInitializer() {
     stopListening();

@@ -16,11 +16,11 @@
 #include "runtime/core/NativeApplication.h"
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/host/HostInfo.h"
-#include "runtime/host/SdlHost.h"
 #include "runtime/net/HttpClient.h"
 #include "runtime/net/NetLoop.h"
 #include "runtime/net/Reachability.h"
 #include "runtime/net/RtmpConnection.h"
+#include "runtime/sdl/SdlHost.h"
 #include "services/Red5Conn.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "controllers/FilesController.h"
 #include "framework/CORE.h"
 #include "runtime/core/Package.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 #include "view/components/Loading.h"
 #include "view/components/NotificationBar.h"
 

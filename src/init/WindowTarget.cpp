@@ -1,7 +1,7 @@
 #include "init/WindowTarget.h"
 
 #include "framework/UncaughtErrors.h"
-#include "runtime/render/Picture.h"
+#include "runtime/image/Picture.h"
 
 WindowTarget::WindowTarget(rt::SdlHost& host, Pacer::WallClock wall, Pacer::Sleeper sleep)
     : host_(host), wall_(std::move(wall)), sleep_(std::move(sleep)), lastFrame_(wall_()) {}

@@ -4,7 +4,7 @@
 
 #include "init/Pacer.h"
 #include "init/ScriptTarget.h"
-#include "runtime/host/SdlHost.h"
+#include "runtime/sdl/SdlHost.h"
 
 class WindowTarget : public ScriptTarget {
   public:

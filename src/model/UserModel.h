@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/core/RefCounted.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 
 class UserController;
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 
 class HttpPictureLoader {
   public:

@@ -89,10 +89,14 @@ void RankListItemRender::show(rt::TextField& field, const std::string& text) {
 }
 
 void RankListItemRender::show(rt::TextField& field, const std::string& text, std::uint32_t color) {
+    // The text takes its colour as it is set, so that it is laid out once, not again for the
+    // colour; the field's default format stays as it was.
+    rt::TextFormat plain = field.defaultTextFormat();
+    rt::TextFormat colored;
+    colored.color = color;
+    field.setDefaultTextFormat(plain.merged(colored));
     show(field, text);
-    rt::TextFormat format;
-    format.color = color;
-    field.setTextFormat(format);
+    field.setDefaultTextFormat(plain);
 }
 
 void RankListItemRender::selectItem() {

@@ -5,7 +5,7 @@
 #include "init/resources/PackagedArt.h"
 #include "init/resources/R.h"
 #include "runtime/core/Package.h"
-#include "runtime/render/Picture.h"
+#include "runtime/image/Picture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "runtime/core/BulkLoader.h"
 #include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 
 namespace {
 

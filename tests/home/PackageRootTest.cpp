@@ -7,7 +7,7 @@
 
 #include "runtime/core/Clock.h"
 #include "runtime/core/Package.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 #include "services/HttpPictureLoader.h"
 #include "view/sections/home/ItemMenu.h"
 

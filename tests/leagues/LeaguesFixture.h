@@ -22,7 +22,7 @@
 #include "model/UserModel.h"
 #include "runtime/core/Package.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 #include "services/Red5Conn.h"
 #include "support/FakeServices.h"
 #include "support/FakeSocialSdk.h"

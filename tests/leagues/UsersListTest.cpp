@@ -5,6 +5,7 @@
 
 #include "framework/Colors.h"
 #include "leagues/LeaguesFixture.h"
+#include "support/Golden.h"
 #include "view/sections/leagues/LeagueListItemRender.h"
 
 namespace leagues_test {
@@ -154,6 +155,40 @@ TEST_F(UsersListTest, ARowScrolledAwayAndBackShowsTheChange) {
     ASSERT_NE(row("user00"), nullptr);
     EXPECT_TRUE(row("user00")->downState()->visible());
     EXPECT_EQ(fills(*row("user00")).back(), (Fill{Colors::green, 0.2}));
+}
+
+TEST_F(UsersListTest, EveryFrameOfADragAndItsGlideIsTheFullDrawing) {
+    go("leaguesUsers");
+    json rows = json::array();
+    for (int i = 0; i < 30; ++i) {
+        rows.push_back(userRow(100 + i, fmt::format("AVA Tjörn {:02}", i), i % 4 == 0));
+    }
+    answer(rows);
+    step(100);
+    host().render();
+    auto check = [&](const std::string& when) {
+        const rt::BitmapData& drawn = host().render();
+        auto full = renderStage(stage());
+        for (int y = 0; y < full->height(); ++y) {
+            for (int x = 0; x < full->width(); ++x) {
+                ASSERT_EQ(drawn.getPixel32(x, y), full->getPixel32(x, y))
+                    << when << " at " << x << "," << y;
+            }
+        }
+    };
+    // Whole steps of the pointer, then a release that glides by fractions.
+    const double x = stage().stageWidth() / 2, ratio = Device::fratio;
+    host().press(x, 300 * ratio);
+    for (int i = 1; i <= 16; ++i) {
+        host().move(x, (300 - 15 * i) * ratio);
+        step(20);
+        check("drag step " + std::to_string(i));
+    }
+    host().release(x, 60 * ratio);
+    for (int i = 1; i <= 12; ++i) {
+        step(20);
+        check("glide frame " + std::to_string(i));
+    }
 }
 
 TEST_F(UsersListTest, EveryExitDropsTheListAndTheNextEntryAsksAgain) {

@@ -32,7 +32,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/host/HostInfo.h"
-#include "runtime/render/Fonts.h"
+#include "runtime/raster/Fonts.h"
 #include "services/Red5Conn.h"
 #include "support/FakeEncryptedStore.h"
 #include "support/FakeGamesSdk.h"

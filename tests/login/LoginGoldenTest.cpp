@@ -5,7 +5,7 @@
 
 #include "LoginFixture.h"
 #include "controllers/FilesController.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 #include "support/Golden.h"
 #include "support/Screen.h"
 

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "ModelFixture.h"
-#include "runtime/render/Picture.h"
+#include "runtime/image/Picture.h"
 #include "services/APICall.h"
 
 namespace model_test {

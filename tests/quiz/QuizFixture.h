@@ -34,7 +34,7 @@
 #include "runtime/core/Clock.h"
 #include "runtime/core/Package.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 #include "services/Red5Conn.h"
 #include "support/FakeServices.h"
 #include "support/ProcessReset.h"

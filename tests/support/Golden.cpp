@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "runtime/image/Picture.h"
+#include "runtime/raster/Fonts.h"
 #include "runtime/render/Compositor.h"
-#include "runtime/render/Fonts.h"
-#include "runtime/render/Picture.h"
 #include "support/ImageCompare.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "runtime/render/Picture.h"
+#include "runtime/image/Picture.h"
 
 namespace test_support {
 

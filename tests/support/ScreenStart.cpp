@@ -8,7 +8,7 @@
 #include "framework/TivelCore.h"
 #include "runtime/core/Package.h"
 #include "runtime/host/HostInfo.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 #include "support/PackageData.h"
 
 namespace test_support {

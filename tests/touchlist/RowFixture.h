@@ -15,7 +15,7 @@
 #include "model/vo/RankedUserModel.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/Package.h"
-#include "runtime/render/Fonts.h"
+#include "runtime/raster/Fonts.h"
 #include "support/Golden.h"
 #include "support/PackageData.h"
 #include "support/ProcessReset.h"

@@ -22,7 +22,7 @@
 #include "runtime/core/Tween.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/HostInfo.h"
-#include "runtime/render/Fonts.h"
+#include "runtime/raster/Fonts.h"
 #include "support/PackageData.h"
 #include "support/ProcessReset.h"
 #include "support/StubNavigator.h"

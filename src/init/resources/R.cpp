@@ -6,7 +6,7 @@
 #include "framework/Device.h"
 #include "framework/GameValues.h"
 #include "runtime/core/Package.h"
-#include "runtime/render/Picture.h"
+#include "runtime/image/Picture.h"
 
 static_assert(
     sheet::layoutIsSound(),

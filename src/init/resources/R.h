@@ -6,8 +6,8 @@
 #include <string>
 
 #include "init/resources/RegionTable.h"
+#include "runtime/core/Geometry.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/Geometry.h"
 
 class R {
   public:

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/core/RefCounted.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 
 class AvatarVO {
   public:

@@ -3,11 +3,27 @@
 namespace rt {
 
 Bitmap::Bitmap(Ref<BitmapData> bitmapData, bool smoothing)
-    : bitmapData_(std::move(bitmapData)), smoothing_(smoothing) {}
+    : DisplayObject(NodeKind::BITMAP), bitmapData_(std::move(bitmapData)), smoothing_(smoothing) {
+    if (bitmapData_) {
+        bitmapData_->addUser(this);
+    }
+}
+
+Bitmap::~Bitmap() {
+    if (bitmapData_) {
+        bitmapData_->removeUser(this);
+    }
+}
 
 void Bitmap::setBitmapData(Ref<BitmapData> bitmapData) {
     if (bitmapData_ != bitmapData) {
+        if (bitmapData_) {
+            bitmapData_->removeUser(this);
+        }
         bitmapData_ = std::move(bitmapData);
+        if (bitmapData_) {
+            bitmapData_->addUser(this);
+        }
         changed();
     }
 }

@@ -10,6 +10,7 @@ namespace rt {
 class Bitmap : public DisplayObject {
   public:
     explicit Bitmap(Ref<BitmapData> bitmapData = nullptr, bool smoothing = false);
+    ~Bitmap() override;
 
     BitmapData* bitmapData() const { return bitmapData_.get(); }
     const Ref<BitmapData>& bitmapDataRef() const { return bitmapData_; }
@@ -19,7 +20,6 @@ class Bitmap : public DisplayObject {
     void setSmoothing(bool on);
 
     Rect contentBounds() const override;
-    const Bitmap* asBitmap() const override { return this; }
 
   private:
     Ref<BitmapData> bitmapData_;

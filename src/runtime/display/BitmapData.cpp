@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "runtime/display/DisplayObject.h"
-#include "runtime/render/Painter.h"
+#include "runtime/raster/ImagePaint.h"
 
 namespace rt {
 
@@ -87,6 +88,8 @@ cairo_t* drawingContext(cairo_surface_t* target, const Matrix& matrix,
     return cr;
 }
 
+BitmapData::ObjectPainter objectPainter = nullptr;
+
 }  // namespace
 
 struct BitmapData::Surfaces {
@@ -142,8 +145,18 @@ void BitmapData::afterChange() {
     }
 }
 
+void BitmapData::removeUser(DisplayObject* object) {
+    auto it = std::find(users_.begin(), users_.end(), object);
+    if (it != users_.end()) {
+        users_.erase(it);
+    }
+}
+
 void BitmapData::shown() {
-    DisplayObject::noteSceneChange();
+    ++DisplayObject::sceneVersion_;
+    for (DisplayObject* user : users_) {
+        user->changed();
+    }
     version_ = DisplayObject::sceneVersion();
 }
 
@@ -194,8 +207,8 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, std::optio
     const BitmapData& from = copy ? *copy : source;
     beforeChange();
     cairo_t* cr = drawingContext(surfaces_->live, matrix, clipRect);
-    Painter::paintImage(cr, from.surfaces_->live, from.width_, from.height_, smoothing, alpha,
-                        !from.transparent_);
+    paintImage(cr, from.surfaces_->live, from.width_, from.height_, smoothing, alpha,
+               !from.transparent_);
     cairo_destroy(cr);
     keepOpaque();
     afterChange();
@@ -203,13 +216,19 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, std::optio
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix,
                       std::optional<Rect> clipRect, bool smoothing) {
+    if (!objectPainter) {
+        throw std::logic_error("BitmapData::draw: no painter for display objects is linked");
+    }
     beforeChange();
     cairo_t* cr = drawingContext(surfaces_->live, matrix, clipRect);
-    Painter painter(cr, smoothing);
-    painter.paintContent(source);
+    objectPainter(cr, source, smoothing);
     cairo_destroy(cr);
     keepOpaque();
     afterChange();
+}
+
+void BitmapData::setObjectPainter(ObjectPainter painter) {
+    objectPainter = painter;
 }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {

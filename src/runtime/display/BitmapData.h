@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "runtime/core/Geometry.h"
 #include "runtime/core/RefCounted.h"
-#include "runtime/display/Geometry.h"
 
 namespace rt {
 
@@ -54,6 +55,10 @@ class BitmapData : public RefCounted {
     /// children's are), then through `matrix`.
     void draw(const DisplayObject& source, const Matrix& matrix = {},
               std::optional<Rect> clipRect = std::nullopt, bool smoothing = false);
+    /// What draws a display object for the call above, in the context's current transform
+    /// (a `cairo_t*`): the drawing layer sets it, as the display list cannot draw itself.
+    using ObjectPainter = void (*)(void* context, const DisplayObject& source, bool smoothing);
+    static void setObjectPainter(ObjectPainter painter);
 
     /// 0xAARRGGBB of a pixel; 0 outside the image.
     std::uint32_t getPixel32(int x, int y) const;
@@ -88,6 +93,12 @@ class BitmapData : public RefCounted {
     void endSurfaceChange();
 
   private:
+    friend class Bitmap;
+    friend class Graphics;
+    /// Objects that show these pixels, marked changed with them (once per use).
+    void addUser(DisplayObject* object) { users_.push_back(object); }
+    void removeUser(DisplayObject* object);
+
     void beforeChange();
     void afterChange();
     void keepOpaque();
@@ -100,6 +111,7 @@ class BitmapData : public RefCounted {
     std::uint64_t version_ = 0;
     mutable std::uint64_t opaqueVersion_ = ~std::uint64_t(0);
     mutable bool opaque_ = false;
+    std::vector<DisplayObject*> users_;
     struct Surfaces;
     std::unique_ptr<Surfaces> surfaces_;
 };

@@ -9,7 +9,10 @@
 
 namespace rt {
 
-DisplayObject::DisplayObject() = default;
+DisplayObject::DisplayObject() : DisplayObject(NodeKind::PLAIN) {}
+
+// A new object counts as changed: nothing drawn before knows it.
+DisplayObject::DisplayObject(NodeKind kind) : kind_(kind), changeStamp_(++sceneVersion_) {}
 
 DisplayObject::~DisplayObject() {
     if (mask_) {
@@ -17,6 +20,13 @@ DisplayObject::~DisplayObject() {
     }
     Stage::removeFrameListener(this, false);
     Stage::removeFrameListener(this, true);
+}
+
+void DisplayObject::changed() {
+    std::uint64_t stamp = ++sceneVersion_;
+    for (DisplayObject* o = this; o; o = o->parent_) {
+        o->changeStamp_ = stamp;
+    }
 }
 
 void DisplayObject::setX(double v) {
@@ -97,15 +107,19 @@ void DisplayObject::setScrollRect(std::optional<Rect> r) {
 }
 
 void DisplayObject::setMask(Ref<DisplayObject> mask) {
+    // Objects that become or stop being masks stop or start being drawn.
     if (mask_) {
         mask_->maskOf_ = nullptr;
+        mask_->changed();
     }
     mask_ = std::move(mask);
     if (mask_) {
         if (mask_->maskOf_) {
             mask_->maskOf_->mask_ = nullptr;  // an object masks one other at a time
+            mask_->maskOf_->changed();
         }
         mask_->maskOf_ = this;
+        mask_->changed();
     }
     changed();
 }
@@ -168,8 +182,8 @@ bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) c
     if (hitTestContent(local)) {
         return true;
     }
-    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(this)) {
-        for (const auto& child : container->children()) {
+    if (isContainer()) {
+        for (const auto& child : static_cast<const DisplayObjectContainer*>(this)->children()) {
             if (child->visible() && child->hitTestPoint(stageX, stageY, true)) {
                 return true;
             }

@@ -14,21 +14,31 @@
 #include <string>
 
 #include "runtime/core/EventDispatcher.h"
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 
 namespace rt {
 
-class Bitmap;
 class DisplayObjectContainer;
-class Shape;
-class Sprite;
 class Stage;
-class TextField;
+
+/// The closed set of kinds the drawing code knows: what an object draws itself, and whether it
+/// has children. A class outside the set draws nothing itself (PLAIN).
+enum class NodeKind : std::uint8_t { PLAIN, BITMAP, SHAPE, TEXT, CONTAINER, SPRITE };
+
+/// Scratch space for the drawing code: which of its passes over the tree last saw this object,
+/// and where that pass keeps what it learnt of it.
+struct DrawSlot {
+    std::uint64_t pass = 0;
+    std::uint32_t index = 0;
+};
 
 class DisplayObject : public EventDispatcher {
   public:
     DisplayObject();
     ~DisplayObject() override;
+
+    NodeKind kind() const { return kind_; }
+    bool isContainer() const { return kind_ == NodeKind::CONTAINER || kind_ == NodeKind::SPRITE; }
 
     double x() const { return x_; }
     double y() const { return y_; }
@@ -94,14 +104,6 @@ class DisplayObject : public EventDispatcher {
     /// Whether the subtree covers a stage point (shapeFlag: by drawing, else by bounds).
     bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
 
-    /// The object as the class the drawing code treats it as, or null: cheaper than a
-    /// dynamic_cast for every object of every frame.
-    virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
-    virtual const Bitmap* asBitmap() const { return nullptr; }
-    virtual const Shape* asShape() const { return nullptr; }
-    virtual const Sprite* asSprite() const { return nullptr; }
-    virtual const TextField* asTextField() const { return nullptr; }
-
     /// Objects that take pointer events themselves (containers, text fields); pictures and
     /// shapes pass them to their parent.
     virtual bool isInteractive() const { return false; }
@@ -112,17 +114,28 @@ class DisplayObject : public EventDispatcher {
     /// Counts every visible change of any display object, so the compositor can tell an idle
     /// frame cheaply.
     static std::uint64_t sceneVersion() { return sceneVersion_; }
-    /// Marks the scene changed from outside the tree: pixels of a bitmap, vector drawing, fonts.
-    static void noteSceneChange() { ++sceneVersion_; }
+    /// Marks the whole scene changed from outside the tree (fonts): nothing drawn is known to
+    /// be as it was.
+    static void noteSceneChange() { sceneWideChange_ = ++sceneVersion_; }
+    /// The scene version of the last noteSceneChange().
+    static std::uint64_t sceneWideChange() { return sceneWideChange_; }
+    /// The scene version of the last change of this object or of anything inside it: a
+    /// subtree whose stamp is older than a frame is drawn as it was in that frame.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+
+    DrawSlot& drawSlot() const { return drawSlot_; }
 
   protected:
-    /// Call after any change that alters what is drawn.
-    void changed() { ++sceneVersion_; }
+    explicit DisplayObject(NodeKind kind);
+    /// Call after any change that alters what is drawn: stamps the object and its ancestors.
+    void changed();
     void listenerAdded(const std::string& type) override;
     void listenersEmptied(const std::string& type) override;
 
   private:
+    friend class BitmapData;
     friend class DisplayObjectContainer;
+    friend class Graphics;
     friend class Stage;
     void setParent(DisplayObjectContainer* parent);
     virtual void setStageRecursive(Stage* stage);
@@ -136,7 +149,11 @@ class DisplayObject : public EventDispatcher {
     DisplayObject* maskOf_ = nullptr;
     DisplayObjectContainer* parent_ = nullptr;
     Stage* stage_ = nullptr;
+    NodeKind kind_ = NodeKind::PLAIN;
+    std::uint64_t changeStamp_;
+    mutable DrawSlot drawSlot_;
     static inline std::uint64_t sceneVersion_ = 0;
+    static inline std::uint64_t sceneWideChange_ = 0;
 };
 
 }  // namespace rt

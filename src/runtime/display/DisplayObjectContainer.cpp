@@ -20,7 +20,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(Ref<DisplayObject> child, int 
         throw std::invalid_argument("addChildAt: the child is null");
     }
     if (child.get() == this ||
-        (dynamic_cast<DisplayObjectContainer*>(child.get()) &&
+        (child->isContainer() &&
          static_cast<DisplayObjectContainer*>(child.get())->contains(this))) {
         throw std::invalid_argument("addChildAt: a container cannot hold itself or its parent");
     }
@@ -63,6 +63,7 @@ Ref<DisplayObject> DisplayObjectContainer::removeChildAt(int index) {
     if (it != children_.end()) {
         children_.erase(it);
         child->setParent(nullptr);
+        changed();
     }
     return child;
 }

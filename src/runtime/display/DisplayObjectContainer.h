@@ -9,6 +9,8 @@ namespace rt {
 
 class DisplayObjectContainer : public DisplayObject {
   public:
+    DisplayObjectContainer() : DisplayObject(NodeKind::CONTAINER) {}
+
     /// Adding a child that has a parent moves it. Returns the child.
     DisplayObject* addChild(Ref<DisplayObject> child);
     DisplayObject* addChildAt(Ref<DisplayObject> child, int index);
@@ -21,7 +23,6 @@ class DisplayObjectContainer : public DisplayObject {
     DisplayObject* getChildByName(const std::string& name) const;
     int getChildIndex(const DisplayObject* child) const;
     void setChildIndex(DisplayObject* child, int index);
-    const DisplayObjectContainer* asContainer() const override { return this; }
     int numChildren() const { return static_cast<int>(children_.size()); }
     /// True for the container itself and every descendant.
     bool contains(const DisplayObject* object) const;
@@ -33,6 +34,9 @@ class DisplayObjectContainer : public DisplayObject {
 
     Rect localBounds() const override;
     bool isInteractive() const override { return true; }
+
+  protected:
+    explicit DisplayObjectContainer(NodeKind kind) : DisplayObject(kind) {}
 
   private:
     void setStageRecursive(Stage* stage) override;

@@ -90,12 +90,30 @@ Matrix createGradientBox(double width, double height, double rotation, double tx
     return {cs * sx, sn * sy, -sn * sx, cs * sy, tx + width / 2, ty + height / 2};
 }
 
+Graphics::~Graphics() {
+    forgetBitmaps();
+}
+
 void Graphics::touched() {
-    DisplayObject::noteSceneChange();
+    if (owner_) {
+        owner_->changed();
+    } else {
+        ++DisplayObject::sceneVersion_;
+    }
     version_ = DisplayObject::sceneVersion();
 }
 
+void Graphics::forgetBitmaps() {
+    if (owner_) {
+        for (const auto& bitmap : bitmaps_) {
+            bitmap->removeUser(owner_);
+        }
+    }
+    bitmaps_.clear();
+}
+
 void Graphics::clear() {
+    forgetBitmaps();
     parts_.clear();
     fillPart_.reset();
     linePart_.reset();
@@ -127,6 +145,10 @@ void Graphics::beginBitmapFill(Ref<BitmapData> bitmap, const Matrix& matrix, boo
         endFill();
         return;
     }
+    if (owner_) {
+        bitmap->addUser(owner_);
+    }
+    bitmaps_.push_back(bitmap);
     FillStyle style;
     style.kind = FillStyle::Kind::BITMAP;
     style.bitmap = std::move(bitmap);

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/core/Geometry.h"
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/Geometry.h"
 
 namespace rt {
 
@@ -65,8 +65,16 @@ struct GraphicsPart {
     std::vector<PathOp> path;
 };
 
+class DisplayObject;
+
 class Graphics {
   public:
+    /// `owner`: the object that shows this drawing, marked changed with it.
+    explicit Graphics(DisplayObject* owner = nullptr) : owner_(owner) {}
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
     void clear();
 
     /// A fill of 0xRRGGBB at `alpha` for what is drawn until endFill() or the next fill.
@@ -116,7 +124,11 @@ class Graphics {
     /// Quadratic segments of at most 45 degrees along an ellipse, from the pen's end.
     void arc(Point centre, double rx, double ry, double startDegrees, double sweepDegrees);
     void touched();
+    void forgetBitmaps();
 
+    DisplayObject* owner_;
+    /// The bitmaps this drawing fills with, whose changes change the owner's drawing.
+    std::vector<Ref<BitmapData>> bitmaps_;
     std::vector<GraphicsPart> parts_;
     std::optional<std::size_t> fillPart_;  // the open fill, which takes every path element
     std::optional<std::size_t> linePart_;  // the open line, above every fill before it

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/core/Event.h"
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 
 namespace rt {
 

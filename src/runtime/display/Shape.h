@@ -8,11 +8,12 @@ namespace rt {
 
 class Shape : public DisplayObject {
   public:
+    Shape() : DisplayObject(NodeKind::SHAPE), graphics_(this) {}
+
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
 
     Rect contentBounds() const override { return graphics_.bounds(); }
-    const Shape* asShape() const override { return this; }
     bool hitTestContent(Point local) const override { return graphics_.hitTest(local); }
 
   private:

@@ -8,11 +8,12 @@ namespace rt {
 
 class Sprite : public DisplayObjectContainer {
   public:
+    Sprite() : DisplayObjectContainer(NodeKind::SPRITE), graphics_(this) {}
+
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
 
     Rect contentBounds() const override { return graphics_.bounds(); }
-    const Sprite* asSprite() const override { return this; }
     bool hitTestContent(Point local) const override { return graphics_.hitTest(local); }
 
   private:

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "runtime/display/Stage.h"
-#include "runtime/render/Fonts.h"
-#include "runtime/render/TextLayout.h"
+#include "runtime/raster/Fonts.h"
+#include "runtime/raster/TextLayout.h"
 
 namespace rt {
 
@@ -63,9 +63,44 @@ const TextFormat& baseFormat() {
     return base;
 }
 
+TextAlign alignOf(TextFormatAlign align) {
+    switch (align) {
+        case TextFormatAlign::CENTER:
+            return TextAlign::CENTER;
+        case TextFormatAlign::RIGHT:
+            return TextAlign::RIGHT;
+        case TextFormatAlign::LEFT:
+            break;
+    }
+    return TextAlign::LEFT;
+}
+
+TextStyle styleOf(const TextFormat& f) {
+    return {f.font.value_or(TextDefaults::FONT),
+            f.size.value_or(TextDefaults::SIZE),
+            f.color.value_or(TextDefaults::COLOR),
+            f.bold.value_or(false),
+            f.italic.value_or(false),
+            f.underline.value_or(false),
+            alignOf(f.align.value_or(TextFormatAlign::LEFT)),
+            f.leading.value_or(0),
+            f.letterSpacing.value_or(0)};
+}
+
+std::vector<TextRun> styledRuns(const std::vector<TextField::Run>& runs) {
+    std::vector<TextRun> styled;
+    for (const auto& run : runs) {
+        styled.push_back({run.begin, run.end, styleOf(run.format)});
+    }
+    return styled;
+}
+
+// Text laid out again in other faces must be drawn again.
+const bool fontChangesRedraw = (Fonts::setChangeListener(&DisplayObject::noteSceneChange), true);
+
 }  // namespace
 
-TextField::TextField() {
+TextField::TextField() : DisplayObject(NodeKind::TEXT) {
     addEventListener(KeyboardEvent::KEY_DOWN, this, &TextField::onKeyDown);
     addEventListener(TextEvent::TEXT_INPUT, this, &TextField::onTextInput);
     addEventListener(MouseEvent::MOUSE_DOWN, this, &TextField::onMouseDown);
@@ -207,7 +242,7 @@ const TextLayout& TextField::layout() const {
         layout_ = std::make_unique<TextLayout>();
     }
     if (laidOutVersion_ != contentVersion_ || laidOutFonts_ != Fonts::generation()) {
-        layout_->update(shownText(), shownRuns(), wordWrap_ ? width_ - 2 * GUTTER : 0);
+        layout_->update(shownText(), styledRuns(shownRuns()), wordWrap_ ? width_ - 2 * GUTTER : 0);
         laidOutVersion_ = contentVersion_;
         laidOutFonts_ = Fonts::generation();
     }

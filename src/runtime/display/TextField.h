@@ -13,6 +13,7 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/TextFormat.h"
+#include "runtime/raster/TextStyle.h"
 
 namespace rt {
 
@@ -23,9 +24,9 @@ enum class TextFieldType { DYNAMIC, INPUT };
 
 /// The runtime's font defaults: what a field shows where no format sets a property.
 struct TextDefaults {
-    static inline const std::string FONT = "Roboto Condensed";
-    static constexpr double SIZE = 12;
-    static constexpr std::uint32_t COLOR = 0x000000;
+    static inline const std::string FONT = TextStyle::DEFAULT_FONT;
+    static constexpr double SIZE = TextStyle::DEFAULT_SIZE;
+    static constexpr std::uint32_t COLOR = TextStyle::DEFAULT_COLOR;
 };
 
 class TextField : public DisplayObject {
@@ -66,7 +67,6 @@ class TextField : public DisplayObject {
     void setWordWrap(bool on);
 
     /// The box size (scale is kept at 1 by these).
-    const TextField* asTextField() const override { return this; }
     void setWidth(double w) override;
     void setHeight(double h) override;
     /// Size of the laid-out text, without the gutter.

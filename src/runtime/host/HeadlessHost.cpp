@@ -1,6 +1,6 @@
 #include "runtime/host/HeadlessHost.h"
 
-#include "runtime/render/Picture.h"
+#include <cairo.h>
 
 namespace rt {
 
@@ -34,7 +34,9 @@ const BitmapData& HeadlessHost::render() {
 }
 
 bool HeadlessHost::screenshot(const std::string& path) {
-    return Picture::savePng(render(), path);
+    // The frame is opaque, so its premultiplied pixels are the pixels themselves.
+    auto* frame = static_cast<cairo_surface_t*>(render().surface());
+    return cairo_surface_write_to_png(frame, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace rt

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
-#include "runtime/display/Bitmap.h"
-#include "runtime/display/Shape.h"
-#include "runtime/display/Sprite.h"
-#include "runtime/display/TextField.h"
-#include "runtime/render/TextLayout.h"
+#include "runtime/raster/ImagePaint.h"
+#include "runtime/raster/TextLayout.h"
+#include "runtime/render/DisplayWalk.h"
 
 namespace rt {
 
@@ -99,6 +98,31 @@ cairo_pattern_t* fillPattern(const FillStyle& fill) {
     return nullptr;
 }
 
+/// Above this many pixels an image is blended by the drawing library, which is faster per pixel.
+constexpr long MAX_DIRECT_BLEND = 1 << 16;
+
+/// `s` over `d`, premultiplied, rounded and saturated as the drawing library does.
+inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+    std::uint32_t ia = 255 - (s >> 24);
+    std::uint32_t rb = (d & 0x00FF00FF) * ia + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    std::uint32_t ag = ((d >> 8) & 0x00FF00FF) * ia + 0x00800080;
+    ag = ((ag + ((ag >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    rb += s & 0x00FF00FF;
+    rb = (rb | (0x10000100 - ((rb >> 8) & 0x00FF00FF))) & 0x00FF00FF;
+    ag += (s >> 8) & 0x00FF00FF;
+    ag = (ag | (0x10000100 - ((ag >> 8) & 0x00FF00FF))) & 0x00FF00FF;
+    return rb | ag << 8;
+}
+
+/// The part of `r` inside the box at (x, y) of `width` by `height`.
+cairo_rectangle_int_t intersect(const cairo_rectangle_int_t& r, int x, int y, int width,
+                                int height) {
+    int l = std::max(r.x, x), t = std::max(r.y, y);
+    int right = std::min(r.x + r.width, x + width), bottom = std::min(r.y + r.height, y + height);
+    return {l, t, std::max(right - l, 0), std::max(bottom - t, 0)};
+}
+
 }  // namespace
 
 Painter::Painter(cairo_t* cr, bool forceSmoothing) : cr_(cr), forceSmoothing_(forceSmoothing) {}
@@ -106,44 +130,8 @@ Painter::Painter(cairo_t* cr, bool forceSmoothing) : cr_(cr), forceSmoothing_(fo
 void Painter::paintContent(const DisplayObject& root) {
     root_ = &root;
     cairo_get_matrix(cr_, &rootMatrix_);
-    paintOwn(root, 1);
-}
-
-void Painter::paintImage(cairo_t* cr, cairo_surface_t* image, int width, int height, bool smoothing,
-                         double alpha, bool opaque) {
-    cairo_save(cr);
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    bool pixelAligned = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 &&
-                        m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_pattern_t* pattern = cairo_get_source(cr);
-    if (pixelAligned && opaque && alpha >= 1) {
-        // Opaque pixels over anything are the pixels themselves: copied, not blended.
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_rectangle(cr, 0, 0, width, height);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        return;
-    }
-    if (pixelAligned) {
-        // A plain copy of pixels: the image's own edges bound it, which keeps the fast path.
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-        cairo_paint_with_alpha(cr, std::min(alpha, 1.0));
-        cairo_restore(cr);
-        return;
-    }
-    cairo_pattern_set_filter(pattern, smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-    // Edge pixels repeat outward, so a smoothed edge stays as crisp as the rectangle.
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, 0, 0, width, height);
-    if (alpha >= 1) {
-        cairo_fill(cr);
-    } else {
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, alpha);
-    }
-    cairo_restore(cr);
+    ownAlpha_ = 1;
+    walkContent(root, *this);
 }
 
 bool Painter::clippedAway(const Rect& local) const {
@@ -155,7 +143,7 @@ bool Painter::clippedAway(const Rect& local) const {
     return local.intersected({x0, y0, x1 - x0, y1 - y0}).isEmpty();
 }
 
-bool Painter::skipped(const DisplayObject& object) {
+bool Painter::beforeStart(const DisplayObject& object) {
     if (!startAt_) {
         return false;
     }
@@ -172,10 +160,28 @@ bool Painter::skipped(const DisplayObject& object) {
     return true;
 }
 
-void Painter::paintObject(const DisplayObject& object) {
-    if (!object.visible() || object.alpha() <= 0 || object.isMask() || skipped(object)) {
-        return;
+bool Painter::culled(const DisplayObject& object) const {
+    if (!hints_) {
+        return false;
     }
+    const Rect* area = hints_->drawnArea(object);
+    return area && area->intersected(cullArea_).isEmpty();
+}
+
+bool Painter::fadedAsGroup(const DisplayObject& object) {
+    // A bitmap blends its pixels directly; anything else is drawn whole, then faded.
+    return object.alpha() < 1 && object.kind() != NodeKind::BITMAP;
+}
+
+bool Painter::clips(const DisplayObject& object) {
+    return object.scrollRect() || object.mask() || fadedAsGroup(object);
+}
+
+bool Painter::enter(const DisplayObject& object) {
+    if (beforeStart(object) || culled(object)) {
+        return false;
+    }
+    clipDepth_ += clips(object);
     cairo_save(cr_);
     cairo_matrix_t m = toCairo(object.matrix());
     cairo_transform(cr_, &m);
@@ -186,68 +192,170 @@ void Painter::paintObject(const DisplayObject& object) {
     if (object.mask()) {
         clipToMask(*object.mask());
     }
-    double alpha = std::min(object.alpha(), 1.0);
-    // A bitmap blends its pixels directly; anything else is drawn whole, then faded.
-    bool group = alpha < 1 && !object.asBitmap();
+    bool group = fadedAsGroup(object);
     if (group) {
         cairo_push_group(cr_);
     }
-    paintOwn(object, group ? 1 : alpha);
-    if (group) {
-        cairo_pop_group_to_source(cr_);
-        cairo_paint_with_alpha(cr_, alpha);
+    ownAlpha_ = group ? 1 : std::min(object.alpha(), 1.0);
+    if (paintCachedLayer(object, ownAlpha_)) {
+        leave(object);
+        return false;
     }
+    return true;
+}
+
+void Painter::leave(const DisplayObject& object) {
+    if (fadedAsGroup(object)) {
+        cairo_pop_group_to_source(cr_);
+        cairo_paint_with_alpha(cr_, object.alpha());
+    }
+    cairo_restore(cr_);
+    clipDepth_ -= clips(object);
+}
+
+bool Painter::paintCachedLayer(const DisplayObject& object, double alpha) {
+    if (!layers_) {
+        return false;
+    }
+    auto it = layers_->find(&object);
+    if (it == layers_->end()) {
+        return false;
+    }
+    if (startAt_) {
+        // The kept pixels hold the start and all above it in the subtree.
+        const DisplayObject* o = startAt_->parent();
+        while (o && o != &object) {
+            o = o->parent();
+        }
+        if (!o) {
+            return false;
+        }
+        startAt_ = nullptr;
+    }
+    const CachedLayer& layer = it->second;
+    cairo_save(cr_);
+    cairo_translate(cr_, layer.origin.x, layer.origin.y);
+    if (!paintDirect(layer.pixels, true, alpha)) {
+        paintImage(cr_, layer.pixels, cairo_image_surface_get_width(layer.pixels),
+                   cairo_image_surface_get_height(layer.pixels), false, alpha, true);
+    }
+    cairo_restore(cr_);
+    return true;
+}
+
+bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
+    if (!target_ || clipDepth_ > 0 || alpha < 1 ||
+        cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
+        return false;
+    }
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
+        m.y0 != std::floor(m.y0)) {
+        return false;
+    }
+    int x = int(m.x0), y = int(m.y0);
+    int width = cairo_image_surface_get_width(image),
+        height = cairo_image_surface_get_height(image);
+    if (!opaque) {
+        long area = 0;
+        for (const auto& rect : target_->rects) {
+            auto part = intersect(rect, x, y, width, height);
+            area += long(part.width) * part.height;
+        }
+        if (area > MAX_DIRECT_BLEND) {
+            return false;
+        }
+    }
+    cairo_surface_flush(image);
+    const auto* source =
+        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
+    int sourceStride = cairo_image_surface_get_stride(image) / 4;
+    for (const auto& rect : target_->rects) {
+        auto part = intersect(rect, x, y, width, height);
+        for (int row = part.y; row < part.y + part.height; ++row) {
+            const std::uint32_t* from = source + (row - y) * sourceStride + (part.x - x);
+            std::uint32_t* to = target_->pixels + row * target_->stride + part.x;
+            if (opaque) {
+                std::memcpy(to, from, std::size_t(part.width) * 4);
+                continue;
+            }
+            for (int i = 0; i < part.width; ++i) {
+                to[i] = over(from[i], to[i]);
+            }
+        }
+    }
+    return true;
+}
+
+void Painter::bitmap(const Bitmap& bitmap) {
+    const BitmapData* data = bitmap.bitmapData();
+    // While the start lies ahead, the object holds it and draws nothing of its own below it.
+    if (startAt_ || !data || clippedAway(data->rect())) {
+        return;
+    }
+    auto* image = static_cast<cairo_surface_t*>(data->presentedSurface());
+    if (!paintDirect(image, data->opaque(), ownAlpha_)) {
+        paintImage(cr_, image, data->width(), data->height(), bitmap.smoothing() || forceSmoothing_,
+                   ownAlpha_, data->opaque());
+    }
+}
+
+void Painter::drawing(const DisplayObject&, const Graphics& graphics) {
+    if (!startAt_) {
+        paintGraphics(graphics);
+    }
+}
+
+void Painter::text(const TextField& field) {
+    if (startAt_ || clippedAway(field.contentBounds())) {
+        return;
+    }
+    auto box = wholeTextBox(field);
+    if (!box) {
+        paintText(field);
+        return;
+    }
+    // Glyphs clipped by several rectangles are drawn differently from whole ones: text that
+    // lies wholly inside the area drawn is clipped to its own pixels alone.
+    cairo_save(cr_);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    cairo_identity_matrix(cr_);
+    cairo_reset_clip(cr_);
+    cairo_rectangle(cr_, box->x, box->y, box->width, box->height);
+    cairo_clip(cr_);
+    cairo_set_matrix(cr_, &m);
+    paintText(field);
     cairo_restore(cr_);
 }
 
-void Painter::paintOwn(const DisplayObject& object, double alpha) {
-    if (layers_ && !startAt_) {
-        if (auto it = layers_->find(&object); it != layers_->end()) {
-            const CachedLayer& layer = it->second;
-            cairo_save(cr_);
-            cairo_translate(cr_, layer.origin.x, layer.origin.y);
-            paintImage(cr_, layer.pixels, cairo_image_surface_get_width(layer.pixels),
-                       cairo_image_surface_get_height(layer.pixels), false, alpha, true);
-            cairo_restore(cr_);
-            return;
-        }
+std::optional<cairo_rectangle_int_t> Painter::wholeTextBox(const TextField& field) const {
+    if (!target_ || clipDepth_ > 0) {
+        return std::nullopt;
     }
-    if (startAt_ && &object != startAt_) {
-        // An ancestor of the start draws nothing of its own below it.
-        if (const auto* container = object.asContainer()) {
-            for (const auto& child : container->children()) {
-                paintObject(*child);
-            }
-        }
-        return;
+    Rect local = field.contentBounds();
+    double l = HUGE_VAL, t = HUGE_VAL, r = -HUGE_VAL, b = -HUGE_VAL;
+    for (Point corner : {Point{local.x, local.y}, Point{local.right(), local.y},
+                         Point{local.x, local.bottom()}, Point{local.right(), local.bottom()}}) {
+        cairo_user_to_device(cr_, &corner.x, &corner.y);
+        l = std::min(l, corner.x);
+        t = std::min(t, corner.y);
+        r = std::max(r, corner.x);
+        b = std::max(b, corner.y);
     }
-    if (const auto* bitmap = object.asBitmap()) {
-        const BitmapData* data = bitmap->bitmapData();
-        if (data && !clippedAway(data->rect())) {
-            paintImage(cr_, static_cast<cairo_surface_t*>(data->presentedSurface()), data->width(),
-                       data->height(), bitmap->smoothing() || forceSmoothing_, alpha,
-                       data->opaque());
-        }
-        return;
+    // The whole pixels it touches and one more on each side, as the damage counts them.
+    int x0 = std::max(int(std::floor(l)) - 1, 0), y0 = std::max(int(std::floor(t)) - 1, 0);
+    int x1 = std::min(int(std::ceil(r)) + 1, target_->width);
+    int y1 = std::min(int(std::ceil(b)) + 1, target_->height);
+    if (x1 <= x0 || y1 <= y0) {
+        return std::nullopt;
     }
-    if (const auto* shape = object.asShape()) {
-        paintGraphics(shape->graphics());
-        return;
+    cairo_rectangle_int_t box{x0, y0, x1 - x0, y1 - y0};
+    if (cairo_region_contains_rectangle(target_->area, &box) != CAIRO_REGION_OVERLAP_IN) {
+        return std::nullopt;
     }
-    if (const auto* field = object.asTextField()) {
-        if (!clippedAway(field->contentBounds())) {
-            paintText(*field);
-        }
-        return;
-    }
-    if (const auto* sprite = object.asSprite()) {
-        paintGraphics(sprite->graphics());
-    }
-    if (const auto* container = object.asContainer()) {
-        for (const auto& child : container->children()) {
-            paintObject(*child);
-        }
-    }
+    return box;
 }
 
 void Painter::paintGraphics(const Graphics& graphics) {
@@ -368,26 +476,20 @@ void Painter::addMaskPath(const DisplayObject& object, const Matrix& toRoot) {
     cairo_matrix_t m = toCairo(toRoot);
     cairo_set_matrix(cr_, &rootMatrix_);
     cairo_transform(cr_, &m);
-    const Graphics* graphics = nullptr;
-    if (const auto* shape = object.asShape()) {
-        graphics = &shape->graphics();
-    } else if (const auto* sprite = object.asSprite()) {
-        graphics = &sprite->graphics();
-    }
-    if (graphics) {
+    if (const Graphics* graphics = drawingOf(object)) {
         for (const auto& part : graphics->parts()) {
             if (part.fill) {
                 addPath(cr_, part.path);
             }
         }
-    } else if (!object.asContainer()) {
+    } else if (!object.isContainer()) {
         Rect box = object.contentBounds();
         if (!box.isEmpty()) {
             cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
         }
     }
-    if (const auto* container = object.asContainer()) {
-        for (const auto& child : container->children()) {
+    if (const auto* children = childrenOf(object)) {
+        for (const auto& child : *children) {
             if (child->visible()) {
                 addMaskPath(*child, toRoot.after(child->matrix()));
             }

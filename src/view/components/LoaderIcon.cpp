@@ -4,7 +4,7 @@
 
 #include "init/resources/PackagedArt.h"
 #include "runtime/core/Package.h"
-#include "runtime/render/Picture.h"
+#include "runtime/image/Picture.h"
 
 LoaderIcon::LoaderIcon() : bitmap_(rt::make<rt::Bitmap>(nullptr, true)) {
     // The still icon needs its first frame only; the others wait until it first plays.

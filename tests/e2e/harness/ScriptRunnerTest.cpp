@@ -8,7 +8,7 @@
 #include "runtime/core/NativeApplication.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
-#include "runtime/render/Picture.h"
+#include "runtime/image/Picture.h"
 #include "support/TempDir.h"
 
 namespace {

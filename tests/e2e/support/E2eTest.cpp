@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "e2e/support/GamePackage.h"
-#include "runtime/render/Picture.h"
+#include "runtime/image/Picture.h"
 #include "runtime/store/EncryptedFileStore.h"
 #include "view/sections/login/LoginSection.h"
 

@@ -7,8 +7,9 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
 #include "runtime/host/HeadlessHost.h"
+#include "runtime/image/Picture.h"
+#include "runtime/raster/Fonts.h"
 #include "runtime/render/Compositor.h"
-#include "runtime/render/Picture.h"
 #include "support/Golden.h"
 
 using namespace rt;
@@ -245,6 +246,157 @@ TEST_F(CompositorTest, ASectionOnASolidRectangleSlidesUnderARectangularMask) {
         long at = firstDifference(compositor.frame(), *full);
         EXPECT_EQ(at, -1) << "step " << i << " at " << at % 120 << "," << at / 120;
     }
+}
+
+TEST_F(CompositorTest, ChangesInsideUnchangedSubtreesMatchAFullDrawing) {
+    // Deep trees whose unchanged parts are taken over from the frame before: every kind of
+    // change deep inside, and changes around them, must still reach the frame.
+    auto deep = make<Sprite>();
+    auto middle = make<Sprite>();
+    auto leaf = box(2, 2, 12, 8, 0xAA3300);
+    middle->addChild(leaf);
+    middle->addChild(box(8, 6, 10, 10, 0x0033AA));
+    middle->setPosition(4, 3);
+    deep->addChild(middle);
+    deep->setPosition(15, 5);
+    stage->addChild(deep);
+    auto pixels = make<BitmapData>(10, 10, true, 0xFF00AA88);
+    auto shown = make<Bitmap>(pixels);
+    shown->setPosition(44, 76);
+    middle->addChild(make<Bitmap>(pixels));
+    stage->addChild(shown);
+    auto hidden = make<Sprite>();
+    auto underHidden = box(0, 0, 10, 10, 0x884400);
+    hidden->addChild(underHidden);
+    hidden->setPosition(2, 60);
+    hidden->setVisible(false);
+    stage->addChild(hidden);
+    auto mask = box(0, 0, 30, 25, 0);
+    mask->setPosition(10, 0);
+    stage->addChild(mask);
+    Compositor compositor, another;
+    compositor.render(*stage);
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+    };
+    std::vector<Step> steps = {
+        {"leaf moves", [&] { leaf->setX(5); }},
+        {"leaf redrawn",
+         [&] {
+             leaf->graphics().beginFill(0x00FF00);
+             leaf->graphics().drawCircle(3, 3, 3);
+         }},
+        {"shared pixels",
+         [&] {
+             pixels->fillRect({0, 0, 5, 5}, 0xFF000000);
+         }},
+        {"another compositor draws",
+         [&] {
+             middle->setAlpha(0.5);
+             another.render(*stage);
+         }},
+        {"child removed", [&] { middle->removeChildAt(1); }},
+        {"parent moves", [&] { deep->setPosition(20, 8); }},
+        {"masked", [&] { deep->setMask(mask); }},
+        {"mask moves", [&] { mask->setX(16); }},
+        {"mask redrawn",
+         [&] {
+             mask->graphics().clear();
+             mask->graphics().beginFill(0);
+             mask->graphics().drawRect(0, 0, 12, 30);
+         }},
+        {"unmasked", [&] { deep->setMask(nullptr); }},
+        {"change under a hidden parent", [&] { underHidden->setX(20); }},
+        {"hidden parent shown", [&] { hidden->setVisible(true); }},
+        {"leaf moves again", [&] { leaf->setY(0); }},
+        {"font alias",
+         [&] {
+             Fonts::addAlias("Compositor test", TextDefaults::FONT, false, false);
+             leaf->setY(1);
+         }},
+        {"subtree moved to another parent", [&] { hidden->addChild(middle); }},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        compositor.render(*stage);
+        auto full = renderStage(*stage);
+        long at = firstDifference(compositor.frame(), *full);
+        EXPECT_EQ(at, -1) << step.name << " at " << at % 120 << "," << at / 120 << ": " << std::hex
+                          << compositor.frame().getPixel32(at % 120, at / 120) << " drawn, "
+                          << full->getPixel32(at % 120, at / 120) << " in full";
+        another.render(*stage);
+        EXPECT_EQ(firstDifference(another.frame(), *full), -1) << step.name << " (another)";
+    }
+}
+
+TEST_F(CompositorTest, AStillSectionUnderAMovingPictureMatchesAFullDrawing) {
+    // A section that stays as it is while a picture moves over it is drawn from kept pixels;
+    // changes inside it, and the section moving, must still show.
+    auto section = make<Sprite>();
+    section->addChild(make<Bitmap>(make<BitmapData>(100, 70, false, 0xFF446688)));
+    auto title = make<TextField>();
+    title->setText("Still");
+    title->setPosition(10, 30);
+    title->setWidth(60);
+    title->setHeight(20);
+    section->addChild(title);
+    section->addChild(box(60, 5, 20, 20, 0xCC8800));
+    section->setPosition(8, 10);
+    stage->addChild(section);
+    auto icon = make<Bitmap>(make<BitmapData>(12, 12, true, 0xFFE04040));
+    stage->addChild(icon);
+    Compositor compositor;
+    compositor.render(*stage);
+    std::vector<std::function<void()>> steps;
+    for (int i = 0; i < 4; ++i) {
+        steps.push_back([&, i] { icon->setPosition(10 + 6 * i, 32); });
+    }
+    steps.push_back([&] { title->setText("Moved"); });
+    steps.push_back([&] { icon->setX(40); });
+    steps.push_back([&] { icon->setX(46); });
+    steps.push_back([&] { icon->setX(52); });
+    steps.push_back([&] { section->setX(4); });
+    steps.push_back([&] { icon->setX(20); });
+    steps.push_back([&] { static_cast<Shape*>(section->getChildAt(2))->setAlpha(0.5); });
+    steps.push_back([&] { icon->setX(26); });
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        compositor.render(*stage);
+        auto full = renderStage(*stage);
+        long at = firstDifference(compositor.frame(), *full);
+        EXPECT_EQ(at, -1) << "step " << i << " at " << at % 120 << "," << at / 120 << ": "
+                          << std::hex << compositor.frame().getPixel32(at % 120, at / 120)
+                          << " drawn, " << full->getPixel32(at % 120, at / 120) << " in full";
+    }
+}
+
+TEST(Compositing, PicturesOnWholePixelsBlendExactlyAsDrawnThroughCairo) {
+    // The compositor copies and blends such pictures itself; every alpha and colour must come
+    // out as Cairo makes them.
+    auto art = make<BitmapData>(64, 64, true, 0);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            std::uint32_t alpha = std::uint32_t(x * 4 + y) & 0xFF;
+            art->setPixel32(x, y, alpha << 24 | std::uint32_t(x * 37 + y * 11) * 0x010307u);
+        }
+    }
+    auto back = make<BitmapData>(80, 70, false, 0xFF000000);
+    for (int y = 0; y < 70; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            back->setPixel32(x, y, 0xFF000000u | std::uint32_t(x * 3 + y * 5) * 0x030201u);
+        }
+    }
+    auto stage = make<Stage>(80, 70);
+    stage->addChild(make<Bitmap>(back));
+    auto picture = make<Bitmap>(art);
+    picture->setPosition(9, 4);
+    stage->addChild(picture);
+    Compositor compositor;
+    compositor.render(*stage);
+    auto expected = back->clone();
+    expected->draw(*art, Matrix{1, 0, 0, 1, 9, 4});
+    EXPECT_EQ(firstDifference(compositor.frame(), *expected), -1);
 }
 
 TEST(Compositing, TheHeadlessHostTakesScreenshots) {

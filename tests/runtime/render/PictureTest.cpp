@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "runtime/core/Clock.h"
-#include "runtime/render/Picture.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/Picture.h"
+#include "runtime/image/PictureView.h"
 
 using namespace rt;
 

@@ -8,7 +8,7 @@
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
-#include "runtime/host/SdlHost.h"
+#include "runtime/sdl/SdlHost.h"
 
 using namespace rt;
 

@@ -3,7 +3,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/TextField.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/render/Fonts.h"
+#include "runtime/raster/Fonts.h"
 #include "support/Golden.h"
 
 using namespace rt;

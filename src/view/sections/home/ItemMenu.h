@@ -9,7 +9,7 @@
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 
 class ItemMenu : public rt::Sprite {
   public:

@@ -5,10 +5,10 @@
 
 #include "framework/PointM.h"
 #include "runtime/core/Event.h"
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 
 class CanvasControl;
 

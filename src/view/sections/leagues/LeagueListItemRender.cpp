@@ -8,7 +8,7 @@
 #include "framework/TextFieldMobile.h"
 #include "model/ReplyValue.h"
 #include "runtime/display/Bitmap.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 
 namespace {
 

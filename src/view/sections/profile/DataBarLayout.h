@@ -5,7 +5,7 @@
 #include <array>
 
 #include "framework/PointM.h"
-#include "runtime/display/Geometry.h"
+#include "runtime/core/Geometry.h"
 
 class CanvasControl;
 

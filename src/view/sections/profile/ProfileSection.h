@@ -9,7 +9,7 @@
 #include "framework/CanvasControl.h"
 #include "framework/Section.h"
 #include "runtime/display/TextField.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 #include "view/components/AnimatedDonut.h"
 #include "view/components/BarScore.h"
 #include "view/sections/profile/DataBarValores.h"

@@ -8,7 +8,7 @@
 #include "runtime/core/Clock.h"
 #include "runtime/core/RefCounted.h"
 #include "runtime/core/Signal.h"
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 
 class BarTimerSimple;
 class CanvasControl;

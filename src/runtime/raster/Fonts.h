@@ -35,6 +35,8 @@ class Fonts {
     static void* fontMap();
     /// Counts loads and resets, so cached layouts know to lay out again.
     static unsigned generation();
+    /// Called after every load and reset, so what shows text is drawn again.
+    static void setChangeListener(void (*listener)());
 };
 
 }  // namespace rt

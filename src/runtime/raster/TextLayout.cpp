@@ -1,10 +1,10 @@
-#include "runtime/render/TextLayout.h"
+#include "runtime/raster/TextLayout.h"
 
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 
-#include "runtime/render/Fonts.h"
+#include "runtime/raster/Fonts.h"
 
 namespace rt {
 
@@ -48,14 +48,12 @@ PangoContext* sharedContext() {
     return context;
 }
 
-void addRunAttributes(PangoAttrList* list, const TextField::Run& run) {
-    const TextFormat& f = run.format;
-    auto face = Fonts::resolve(f.font.value_or(TextDefaults::FONT), f.bold.value_or(false),
-                               f.italic.value_or(false));
+void addRunAttributes(PangoAttrList* list, const TextRun& run) {
+    const TextStyle& f = run.style;
+    auto face = Fonts::resolve(f.font, f.bold, f.italic);
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, face.family.c_str());
-    pango_font_description_set_absolute_size(
-        description, std::max(f.size.value_or(TextDefaults::SIZE), MIN_SIZE) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description, std::max(f.size, MIN_SIZE) * PANGO_SCALE);
     pango_font_description_set_weight(description,
                                       face.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description,
@@ -63,15 +61,15 @@ void addRunAttributes(PangoAttrList* list, const TextField::Run& run) {
     std::vector<PangoAttribute*> attributes;
     attributes.push_back(pango_attr_font_desc_new(description));
     pango_font_description_free(description);
-    std::uint32_t color = f.color.value_or(TextDefaults::COLOR);
+    std::uint32_t color = f.color;
     attributes.push_back(pango_attr_foreground_new(
         (color >> 16 & 0xFF) * 257, (color >> 8 & 0xFF) * 257, (color & 0xFF) * 257));
-    if (f.underline.value_or(false)) {
+    if (f.underline) {
         attributes.push_back(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     }
-    if (f.letterSpacing.value_or(0) != 0) {
+    if (f.letterSpacing != 0) {
         attributes.push_back(
-            pango_attr_letter_spacing_new(static_cast<int>(*f.letterSpacing * PANGO_SCALE)));
+            pango_attr_letter_spacing_new(static_cast<int>(f.letterSpacing * PANGO_SCALE)));
     }
     for (auto* attribute : attributes) {
         attribute->start_index = static_cast<guint>(run.begin);
@@ -81,14 +79,13 @@ void addRunAttributes(PangoAttrList* list, const TextField::Run& run) {
 }
 
 /// The alignment of the paragraph a line starting at byte `index` belongs to.
-TextFormatAlign alignAt(const std::vector<TextField::Run>& runs, int index) {
+TextAlign alignAt(const std::vector<TextRun>& runs, int index) {
     for (const auto& run : runs) {
         if (index < run.end) {
-            return run.format.align.value_or(TextFormatAlign::LEFT);
+            return run.style.align;
         }
     }
-    return runs.empty() ? TextFormatAlign::LEFT
-                        : runs.back().format.align.value_or(TextFormatAlign::LEFT);
+    return runs.empty() ? TextAlign::LEFT : runs.back().style.align;
 }
 
 }  // namespace
@@ -101,7 +98,7 @@ TextLayout::~TextLayout() {
     }
 }
 
-void TextLayout::update(const std::string& text, const std::vector<TextField::Run>& runs,
+void TextLayout::update(const std::string& text, const std::vector<TextRun>& runs,
                         double wrapWidth) {
     if (!layout_ || generation_ != Fonts::generation()) {
         if (layout_) {
@@ -117,12 +114,12 @@ void TextLayout::update(const std::string& text, const std::vector<TextField::Ru
     }
     // Empty text still has one line, measured in the format typing would use.
     if (runs.empty() || text.empty()) {
-        TextField::Run whole{0, 1, runs.empty() ? TextFormat{} : runs.front().format};
+        TextRun whole{0, 1, runs.empty() ? TextStyle{} : runs.front().style};
         addRunAttributes(list, whole);
     }
     pango_layout_set_attributes(layout_, list);
     pango_attr_list_unref(list);
-    double leading = runs.empty() ? 0 : runs.front().format.leading.value_or(0);
+    double leading = runs.empty() ? 0 : runs.front().style.leading;
     pango_layout_set_spacing(layout_, static_cast<int>(std::max(leading, 0.0) * PANGO_SCALE));
     pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_width(layout_, wrapWidth > 0 ? static_cast<int>(wrapWidth * PANGO_SCALE) : -1);
@@ -163,11 +160,11 @@ void TextLayout::update(const std::string& text, const std::vector<TextField::Ru
 
 double TextLayout::offset(const Line& line, double alignWidth) const {
     switch (line.align) {
-        case TextFormatAlign::CENTER:
+        case TextAlign::CENTER:
             return (alignWidth - line.width) / 2 - line.x;
-        case TextFormatAlign::RIGHT:
+        case TextAlign::RIGHT:
             return alignWidth - line.width - line.x;
-        case TextFormatAlign::LEFT:
+        case TextAlign::LEFT:
             break;
     }
     return -line.x;

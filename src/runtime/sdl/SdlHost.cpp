@@ -1,4 +1,4 @@
-#include "runtime/host/SdlHost.h"
+#include "runtime/sdl/SdlHost.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

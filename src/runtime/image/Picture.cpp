@@ -1,4 +1,4 @@
-#include "runtime/render/Picture.h"
+#include "runtime/image/Picture.h"
 
 #include <SDL_image.h>
 #include <cairo.h>

@@ -1,4 +1,4 @@
-#include "runtime/render/Fonts.h"
+#include "runtime/raster/Fonts.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <map>
 #include <vector>
-
-#include "runtime/display/DisplayObject.h"
 
 namespace rt {
 
@@ -21,6 +19,7 @@ struct FontState {
     int faces = 0;
     unsigned generation = 0;
     std::map<std::string, Fonts::Face> aliases;
+    void (*listener)() = nullptr;
 
     // Released at exit: fontconfig hides its pointers, so a live configuration reads as leaked.
     ~FontState() { release(); }
@@ -52,7 +51,9 @@ void ensureMap() {
 
 void changed() {
     ++state().generation;
-    DisplayObject::noteSceneChange();
+    if (state().listener) {
+        state().listener();
+    }
 }
 
 }  // namespace
@@ -121,6 +122,10 @@ void Fonts::reset() {
 void* Fonts::fontMap() {
     ensureMap();
     return state().map;
+}
+
+void Fonts::setChangeListener(void (*listener)()) {
+    state().listener = listener;
 }
 
 unsigned Fonts::generation() {

@@ -1,16 +1,15 @@
 #pragma once
-// Internal to the text code: the laid-out lines of a text field in the embedded fonts, with
-// alignment inside a given width, hit testing, caret and range positions, and painting.
-
-#include <cairo.h>
+// The laid-out lines of a text in the embedded fonts, with alignment inside a given width,
+// hit testing, caret and range positions, and painting.
 
 #include <string>
 #include <vector>
 
-#include "runtime/display/Geometry.h"
-#include "runtime/display/TextField.h"
+#include "runtime/core/Geometry.h"
+#include "runtime/raster/TextStyle.h"
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _cairo cairo_t;
 
 namespace rt {
 
@@ -21,9 +20,9 @@ class TextLayout {
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
 
-    /// Lays `text` out with the formats of `runs` (byte ranges, complete formats), wrapping
-    /// at `wrapWidth` when above 0.
-    void update(const std::string& text, const std::vector<TextField::Run>& runs, double wrapWidth);
+    /// Lays `text` out in the styles of `runs` (byte ranges), wrapping at `wrapWidth` when
+    /// above 0.
+    void update(const std::string& text, const std::vector<TextRun>& runs, double wrapWidth);
 
     double width() const { return width_; }
     double height() const { return height_; }
@@ -48,7 +47,7 @@ class TextLayout {
         double width = 0;
         double height = 0;
         double baseline = 0;
-        TextFormatAlign align = TextFormatAlign::LEFT;
+        TextAlign align = TextAlign::LEFT;
     };
     double offset(const Line& line, double alignWidth) const;
     const Line& lineAt(int index) const;

@@ -1,10 +1,10 @@
-#include "runtime/render/PictureView.h"
+#include "runtime/image/PictureView.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "runtime/core/Clock.h"
-#include "runtime/render/Picture.h"
+#include "runtime/image/Picture.h"
 
 namespace rt {
 
