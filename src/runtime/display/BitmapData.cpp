@@ -1,115 +1,34 @@
 #include "runtime/display/BitmapData.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 #include "runtime/display/DisplayObject.h"
-#include "runtime/raster/ImagePaint.h"
 
 namespace rt {
 
 namespace {
 
-struct IntRect {
-    int x0, y0, x1, y1;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
-IntRect pixelRect(const Rect& r) {
+PixelArea pixelArea(const Rect& r) {
     return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
             static_cast<int>(std::lround(r.x + r.width)),
             static_cast<int>(std::lround(r.y + r.height))};
 }
 
-IntRect clipTo(IntRect r, int width, int height) {
+PixelArea clipTo(PixelArea r, int width, int height) {
     return {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width), std::min(r.y1, height)};
-}
-
-std::uint32_t premultiply(std::uint32_t argb) {
-    std::uint32_t a = argb >> 24;
-    if (a == 0xFF) {
-        return argb;
-    }
-    auto channel = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-    return a << 24 | channel(argb >> 16 & 0xFF) << 16 | channel(argb >> 8 & 0xFF) << 8 |
-           channel(argb & 0xFF);
-}
-
-std::uint32_t unpremultiply(std::uint32_t p) {
-    std::uint32_t a = p >> 24;
-    if (a == 0xFF) {
-        return p;
-    }
-    if (a == 0) {
-        return 0;
-    }
-    auto channel = [a](std::uint32_t c) {
-        return std::min<std::uint32_t>((c * 255 + a / 2) / a, 255);
-    };
-    return a << 24 | channel(p >> 16 & 0xFF) << 16 | channel(p >> 8 & 0xFF) << 8 |
-           channel(p & 0xFF);
-}
-
-cairo_surface_t* newSurface(int width, int height) {
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-}
-
-std::uint32_t* row(cairo_surface_t* surface, int y) {
-    return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface) +
-                                            std::ptrdiff_t(y) *
-                                                cairo_image_surface_get_stride(surface));
-}
-
-void copyAll(cairo_surface_t* from, cairo_surface_t* to) {
-    cairo_surface_flush(from);
-    cairo_surface_flush(to);
-    std::size_t bytes =
-        std::size_t(cairo_image_surface_get_stride(from)) * cairo_image_surface_get_height(from);
-    if (bytes > 0) {
-        std::memcpy(cairo_image_surface_get_data(to), cairo_image_surface_get_data(from), bytes);
-    }
-    cairo_surface_mark_dirty(to);
-}
-
-// A context on `target` limited to `clipRect` (in target pixels) that draws through `matrix`.
-cairo_t* drawingContext(cairo_surface_t* target, const Matrix& matrix,
-                        const std::optional<Rect>& clipRect) {
-    cairo_t* cr = cairo_create(target);
-    if (clipRect) {
-        cairo_rectangle(cr, clipRect->x, clipRect->y, clipRect->width, clipRect->height);
-        cairo_clip(cr);
-    }
-    cairo_matrix_t m{matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
-    cairo_transform(cr, &m);
-    return cr;
 }
 
 BitmapData::ObjectPainter objectPainter = nullptr;
 
 }  // namespace
 
-struct BitmapData::Surfaces {
-    cairo_surface_t* live = nullptr;
-    cairo_surface_t* shown = nullptr;  // the pixels at lock time, made at the first change
-
-    ~Surfaces() {
-        cairo_surface_destroy(live);
-        if (shown) {
-            cairo_surface_destroy(shown);
-        }
-    }
-};
-
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       transparent_(transparent),
-      surfaces_(std::make_unique<Surfaces>()) {
-    surfaces_->live = newSurface(width_, height_);
+      live_(width_, height_) {
     if (transparent_ && fillColor >> 24 == 0) {
         // A new surface is transparent black already, and its untouched pages cost no memory.
         if (width_ > 0 && height_ > 0) {
@@ -124,22 +43,20 @@ BitmapData::BitmapData(int width, int height, Unfilled)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       transparent_(true),
-      surfaces_(std::make_unique<Surfaces>()) {
-    surfaces_->live = newSurface(width_, height_);
-}
+      live_(width_, height_) {}
 
 BitmapData::~BitmapData() = default;
 
 void BitmapData::beforeChange() {
-    if (locked() && !surfaces_->shown) {
-        surfaces_->shown = newSurface(width_, height_);
-        copyAll(surfaces_->live, surfaces_->shown);
+    if (locked() && !shown_) {
+        shown_.emplace(width_, height_);
+        shown_->copyAll(live_);
     }
-    cairo_surface_flush(surfaces_->live);
+    live_.beginChange();
 }
 
 void BitmapData::afterChange() {
-    cairo_surface_mark_dirty(surfaces_->live);
+    live_.endChange();
     if (!locked()) {
         shown();
     }
@@ -161,43 +78,33 @@ void BitmapData::shown() {
 }
 
 void BitmapData::fillRect(const Rect& r, std::uint32_t argb) {
-    IntRect area = clipTo(pixelRect(r), width_, height_);
+    PixelArea area = clipTo(pixelArea(r), width_, height_);
     if (area.empty()) {
         return;
     }
     if (!transparent_) {
         argb |= 0xFF000000;
     }
-    std::uint32_t value = premultiply(argb);
     beforeChange();
-    for (int y = area.y0; y < area.y1; ++y) {
-        std::fill(row(surfaces_->live, y) + area.x0, row(surfaces_->live, y) + area.x1, value);
-    }
+    live_.fill(area, argb);
     afterChange();
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect, Point destPoint) {
-    IntRect from = pixelRect(sourceRect);
+    PixelArea from = pixelArea(sourceRect);
     int dx = static_cast<int>(std::lround(destPoint.x)) - from.x0;
     int dy = static_cast<int>(std::lround(destPoint.y)) - from.y0;
     from = clipTo(from, source.width_, source.height_);
-    IntRect to = clipTo({from.x0 + dx, from.y0 + dy, from.x1 + dx, from.y1 + dy}, width_, height_);
+    PixelArea to =
+        clipTo({from.x0 + dx, from.y0 + dy, from.x1 + dx, from.y1 + dy}, width_, height_);
     if (to.empty()) {
         return;
     }
     // Copying within one image may overlap: read from a copy.
     Ref<BitmapData> copy = &source == this ? clone() : nullptr;
-    cairo_surface_t* src = copy ? copy->surfaces_->live : source.surfaces_->live;
-    cairo_surface_flush(src);
+    const PixelSurface& src = copy ? copy->live_ : source.live_;
     beforeChange();
-    int count = to.x1 - to.x0;
-    for (int y = to.y0; y < to.y1; ++y) {
-        std::uint32_t* out = row(surfaces_->live, y) + to.x0;
-        std::memcpy(out, row(src, y - dy) + to.x0 - dx, std::size_t(count) * 4);
-        if (!transparent_) {
-            std::for_each(out, out + count, [](std::uint32_t& p) { p |= 0xFF000000; });
-        }
-    }
+    live_.copy(src, {to.x0 - dx, to.y0 - dy, to.x1 - dx, to.y1 - dy}, dx, dy, !transparent_);
     afterChange();
 }
 
@@ -206,10 +113,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, std::optio
     Ref<BitmapData> copy = &source == this ? clone() : nullptr;
     const BitmapData& from = copy ? *copy : source;
     beforeChange();
-    cairo_t* cr = drawingContext(surfaces_->live, matrix, clipRect);
-    paintImage(cr, from.surfaces_->live, from.width_, from.height_, smoothing, alpha,
-               !from.transparent_);
-    cairo_destroy(cr);
+    live_.paint(from.live_, matrix, clipRect, smoothing, alpha, !from.transparent_);
     keepOpaque();
     afterChange();
 }
@@ -220,9 +124,8 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix,
         throw std::logic_error("BitmapData::draw: no painter for display objects is linked");
     }
     beforeChange();
-    cairo_t* cr = drawingContext(surfaces_->live, matrix, clipRect);
-    objectPainter(cr, source, smoothing);
-    cairo_destroy(cr);
+    live_.drawThrough(matrix, clipRect,
+                      [&](cairo_t* context) { objectPainter(context, source, smoothing); });
     keepOpaque();
     afterChange();
 }
@@ -235,8 +138,7 @@ std::uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
-    cairo_surface_flush(surfaces_->live);
-    return unpremultiply(row(surfaces_->live, y)[x]);
+    return live_.pixel(x, y);
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
@@ -247,7 +149,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
         argb |= 0xFF000000;
     }
     beforeChange();
-    row(surfaces_->live, y)[x] = premultiply(argb);
+    live_.setPixel(x, y, argb);
     afterChange();
 }
 
@@ -259,26 +161,22 @@ void BitmapData::unlock() {
     if (lockDepth_ == 0 || --lockDepth_ > 0) {
         return;
     }
-    if (surfaces_->shown) {
-        cairo_surface_destroy(surfaces_->shown);
-        surfaces_->shown = nullptr;
-    }
+    shown_.reset();
     shown();
 }
 
 Ref<BitmapData> BitmapData::clone() const {
     auto copy = make<BitmapData>(width_, height_, transparent_, 0);
-    copyAll(surfaces_->live, copy->surfaces_->live);
+    copy->live_.copyAll(live_);
     return copy;
 }
 
 const void* BitmapData::pixels() const {
-    cairo_surface_flush(surfaces_->live);
-    return cairo_image_surface_get_data(surfaces_->live);
+    return live_.pixels();
 }
 
 int BitmapData::stride() const {
-    return cairo_image_surface_get_stride(surfaces_->live);
+    return live_.stride();
 }
 
 bool BitmapData::opaque() const {
@@ -287,30 +185,19 @@ bool BitmapData::opaque() const {
     }
     if (opaqueVersion_ != version_) {
         // Scanned once per presented version; most transparent art stops at its first pixel.
-        auto* surface = static_cast<cairo_surface_t*>(presentedSurface());
-        cairo_surface_flush(surface);
-        opaque_ = width_ > 0 && height_ > 0;
-        for (int y = 0; y < height_ && opaque_; ++y) {
-            const std::uint32_t* line = row(surface, y);
-            opaque_ =
-                std::all_of(line, line + width_, [](std::uint32_t p) { return p >> 24 == 0xFF; });
-        }
+        opaque_ = presentedSurface().allOpaque();
         opaqueVersion_ = version_;
     }
     return opaque_;
 }
 
-void* BitmapData::presentedSurface() const {
-    return surfaces_->shown ? surfaces_->shown : surfaces_->live;
+const PixelSurface& BitmapData::presentedSurface() const {
+    return shown_ ? *shown_ : live_;
 }
 
-void* BitmapData::surface() const {
-    return surfaces_->live;
-}
-
-void* BitmapData::beginSurfaceChange() {
+PixelSurface& BitmapData::beginSurfaceChange() {
     beforeChange();
-    return surfaces_->live;
+    return live_;
 }
 
 void BitmapData::endSurfaceChange() {
@@ -323,11 +210,7 @@ void BitmapData::keepOpaque() {
         return;
     }
     // Blending over opaque pixels stays opaque; only rounding can lower the alpha byte.
-    cairo_surface_flush(surfaces_->live);
-    for (int y = 0; y < height_; ++y) {
-        std::for_each(row(surfaces_->live, y), row(surfaces_->live, y) + width_,
-                      [](std::uint32_t& p) { p |= 0xFF000000; });
-    }
+    live_.makeOpaque();
 }
 
 }  // namespace rt

@@ -6,12 +6,12 @@
 // showing what it held at lock time, and unlock shows every change at once.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "runtime/core/Geometry.h"
 #include "runtime/core/RefCounted.h"
+#include "runtime/raster/PixelSurface.h"
 
 namespace rt {
 
@@ -56,7 +56,8 @@ class BitmapData : public RefCounted {
     void draw(const DisplayObject& source, const Matrix& matrix = {},
               std::optional<Rect> clipRect = std::nullopt, bool smoothing = false);
     /// What draws a display object for the call above, in the context's current transform
-    /// (a `cairo_t*`): the drawing layer sets it, as the display list cannot draw itself.
+    /// (the `cairo_t*` of a PixelSurface): the drawing layer sets it, as the display list cannot
+    /// draw itself.
     using ObjectPainter = void (*)(void* context, const DisplayObject& source, bool smoothing);
     static void setObjectPainter(ObjectPainter painter);
 
@@ -84,12 +85,12 @@ class BitmapData : public RefCounted {
     int stride() const;
 
     /// The pixels as the screen must show them now: the image itself, or its state at lock
-    /// time while locked. An opaque handle the drawing code reads as a `cairo_surface_t*`.
-    void* presentedSurface() const;
-    /// The live pixels as a `cairo_surface_t*`, to read.
-    void* surface() const;
-    /// The live pixels as a `cairo_surface_t*` to draw into directly; endSurfaceChange() after.
-    void* beginSurfaceChange();
+    /// time while locked.
+    const PixelSurface& presentedSurface() const;
+    /// The live pixels, to read.
+    const PixelSurface& surface() const { return live_; }
+    /// The live pixels to write directly; endSurfaceChange() after.
+    PixelSurface& beginSurfaceChange();
     void endSurfaceChange();
 
   private:
@@ -112,8 +113,8 @@ class BitmapData : public RefCounted {
     mutable std::uint64_t opaqueVersion_ = ~std::uint64_t(0);
     mutable bool opaque_ = false;
     std::vector<DisplayObject*> users_;
-    struct Surfaces;
-    std::unique_ptr<Surfaces> surfaces_;
+    PixelSurface live_;
+    std::optional<PixelSurface> shown_;  // the pixels at lock time, made at the first change
 };
 
 }  // namespace rt

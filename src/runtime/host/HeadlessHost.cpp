@@ -35,7 +35,7 @@ const BitmapData& HeadlessHost::render() {
 
 bool HeadlessHost::screenshot(const std::string& path) {
     // The frame is opaque, so its premultiplied pixels are the pixels themselves.
-    auto* frame = static_cast<cairo_surface_t*>(render().surface());
+    auto* frame = render().surface().cairoSurface();
     return cairo_surface_write_to_png(frame, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 

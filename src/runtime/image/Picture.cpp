@@ -1,7 +1,6 @@
 #include "runtime/image/Picture.h"
 
 #include <SDL_image.h>
-#include <cairo.h>
 #include <png.h>
 
 #include <algorithm>
@@ -24,9 +23,9 @@ Ref<BitmapData> fromSurface(SDL_Surface* decoded) {
         return nullptr;
     }
     auto image = make<BitmapData>(argb->w, argb->h, true, 0);
-    auto* surface = static_cast<cairo_surface_t*>(image->beginSurfaceChange());
-    unsigned char* out = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
+    PixelSurface& surface = image->beginSurfaceChange();
+    unsigned char* out = surface.data();
+    int stride = surface.stride();
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(
@@ -99,9 +98,9 @@ void readPng(png_structp png, png_infop info, Ref<BitmapData>& image) {
     int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     image = make<BitmapData>(int(width), int(height), BitmapData::Unfilled{});
-    auto* surface = static_cast<cairo_surface_t*>(image->beginSurfaceChange());
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
+    PixelSurface& surface = image->beginSurfaceChange();
+    unsigned char* data = surface.data();
+    int stride = surface.stride();
     auto row = [&](png_uint_32 y) { return data + std::ptrdiff_t(y) * stride; };
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 y = 0; y < height; ++y) {

@@ -344,7 +344,7 @@ bool Compositor::render(Stage& stage) {
     s.lastDamage = all;
 
     // The frame is shown by no display object, so it is drawn without announcing a change.
-    auto* surface = static_cast<cairo_surface_t*>(s.frame->surface());
+    auto* surface = s.frame->surface().cairoSurface();
     cairo_surface_flush(surface);
     cairo_t* cr = cairo_create(surface);
     if (std::all_of(rects.begin(), rects.end(), wholePixels)) {

@@ -69,7 +69,7 @@ cairo_pattern_t* fillPattern(const FillStyle& fill) {
             if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) {
                 return nullptr;
             }
-            auto* surface = static_cast<cairo_surface_t*>(fill.bitmap->presentedSurface());
+            auto* surface = fill.bitmap->presentedSurface().cairoSurface();
             cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
             cairo_pattern_set_extend(pattern, fill.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
             cairo_pattern_set_filter(pattern,
@@ -294,7 +294,7 @@ void Painter::bitmap(const Bitmap& bitmap) {
     if (startAt_ || !data || clippedAway(data->rect())) {
         return;
     }
-    auto* image = static_cast<cairo_surface_t*>(data->presentedSurface());
+    auto* image = data->presentedSurface().cairoSurface();
     if (!paintDirect(image, data->opaque(), ownAlpha_)) {
         paintImage(cr_, image, data->width(), data->height(), bitmap.smoothing() || forceSmoothing_,
                    ownAlpha_, data->opaque());
