@@ -225,7 +225,8 @@ void paintPass(cairo_t* cr, const Stage& stage, const cairo_region_t* area,
     Painter painter(cr);
     painter.setCachedLayers(&cached);
     painter.setStartAt(startAt);
-    painter.setCulling(&hints, Rect(extents.x, extents.y, extents.width, extents.height));
+    painter.setCulling(&hints, Rect{double(extents.x), double(extents.y), double(extents.width),
+                                    double(extents.height)});
     painter.setPixelTarget(&target);
     painter.paintContent(stage);
     cairo_restore(cr);
@@ -268,7 +269,7 @@ std::vector<Pass> planPasses(const std::vector<Rect>& rects, std::span<const Dra
             cut = false;
             cairo_rectangle_int_t e;
             cairo_region_get_extents(part, &e);
-            Rect extents(e.x, e.y, e.width, e.height);
+            Rect extents{double(e.x), double(e.y), double(e.width), double(e.height)};
             // Cutting one text out may cut through another: repeat until each lies wholly
             // inside the part or outside it.
             for (const auto& entry : drawn) {

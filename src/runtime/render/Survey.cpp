@@ -167,7 +167,8 @@ class Surveyor {
         : last_(last), kept_(kept), out_(out) {}
 
     void run(const Stage& stage) {
-        root_ = {{}, 1, Rect(0, 0, stage.stageWidth(), stage.stageHeight()), 0, true};
+        root_ = {
+            {}, 1, Rect{0, 0, double(stage.stageWidth()), double(stage.stageHeight())}, 0, true};
         walkObject(stage, *this);
     }
 
