@@ -1,5 +1,7 @@
 # Small helpers so that each folder owns its own target without a central list.
 
+include(${CMAKE_CURRENT_LIST_DIR}/TargetLinks.cmake)
+
 # zq_module(NAME DIR LAYER [DEPS...]): a static library of every .cpp under DIR (not
 # recursive), in runtime layer LAYER (a number, lowest first). Its users see only its own
 # headers, as "runtime/<folder of DIR>/...", through an include root in the build folder that
@@ -40,20 +42,7 @@ function(zq_check_module_links)
   set(_found)
   foreach(_module ${_modules})
     get_target_property(_layer ${_module} ZQ_LAYER)
-    get_target_property(_type ${_module} TYPE)
-    set(_links)
-    if(NOT _type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(_direct ${_module} LINK_LIBRARIES)
-      if(_direct)
-        list(APPEND _links ${_direct})
-      endif()
-    endif()
-    get_target_property(_public ${_module} INTERFACE_LINK_LIBRARIES)
-    if(_public)
-      list(APPEND _links ${_public})
-    endif()
-    string(REGEX REPLACE "[$]<LINK_ONLY:([^>]+)>" "\\1" _links "${_links}")
-    list(REMOVE_DUPLICATES _links)
+    zq_target_links(${_module} _links)
     foreach(_link ${_links})
       if(_link IN_LIST _modules)
         get_target_property(_their ${_link} ZQ_LAYER)
