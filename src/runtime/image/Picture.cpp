@@ -1,6 +1,6 @@
 #include "runtime/image/Picture.h"
 
-#include <SDL_image.h>
+#include <jpeglib.h>
 #include <png.h>
 
 #include <algorithm>
@@ -10,40 +10,15 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace rt {
 
 namespace {
 
-/// An image of an ARGB8888 surface's pixels (straight alpha in, premultiplied stored).
-Ref<BitmapData> fromSurface(SDL_Surface* decoded) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (!argb) {
-        return nullptr;
-    }
-    auto image = make<BitmapData>(argb->w, argb->h, true, 0);
-    PixelSurface& surface = image->beginSurfaceChange();
-    unsigned char* out = surface.data();
-    int stride = surface.stride();
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const unsigned char*>(argb->pixels) + std::ptrdiff_t(y) * argb->pitch);
-        auto* row = reinterpret_cast<std::uint32_t*>(out + std::ptrdiff_t(y) * stride);
-        for (int x = 0; x < argb->w; ++x) {
-            std::uint32_t p = in[x], a = p >> 24;
-            auto channel = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = a == 0xFF ? p
-                               : a << 24 | channel(p >> 16 & 0xFF) << 16 |
-                                     channel(p >> 8 & 0xFF) << 8 | channel(p & 0xFF);
-        }
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    image->endSurfaceChange();
-    return image;
-}
+/// Pictures beyond this many pixels a side are refused: their header alone would ask for
+/// gigabytes.
+constexpr std::uint32_t MAX_SIDE = 16384;
 
 std::uint32_t premultiplied(std::uint32_t p) {
     std::uint32_t a = p >> 24;
@@ -79,10 +54,111 @@ struct PngInput {
     }
 };
 
+/// Where a picture of `source` pixels lands in a box: its size and the scale and offset that
+/// take it there.
+struct Placement {
+    int width, height;
+    double scale, tx, ty;
+};
+
+Placement place(int sourceWidth, int sourceHeight, PictureScale mode, int boxWidth, int boxHeight) {
+    double sw = sourceWidth, sh = sourceHeight;
+    if (mode == PictureScale::FIT) {
+        double scale = std::min(boxWidth / sw, boxHeight / sh);
+        int w = std::clamp(static_cast<int>(std::lround(sw * scale)), 0, boxWidth);
+        int h = std::clamp(static_cast<int>(std::lround(sh * scale)), 0, boxHeight);
+        return {w, h, scale, 0, 0};
+    }
+    double scale = std::max(boxWidth / sw, boxHeight / sh);
+    return {boxWidth, boxHeight, scale, (boxWidth - sw * scale) / 2, (boxHeight - sh * scale) / 2};
+}
+
+Matrix matrixOf(const Placement& at) {
+    return {at.scale, 0, 0, at.scale, at.tx, at.ty};
+}
+
+/// Cairo samples a scaled picture through a 16.16 fixed-point transform that it re-centres on
+/// each drawing's area, so bands drawn apart sample the same points as one drawing of the
+/// whole only when the picture's step and offset lie on that grid.
+bool bandsSampleAlike(const Placement& at) {
+    auto onGrid = [](double v) {
+        double units = v * 65536;
+        return std::abs(units - std::round(units)) < 1e-6;
+    };
+    return at.scale > 0 && onGrid(1 / at.scale) && onGrid(at.tx / at.scale) &&
+           onGrid(at.ty / at.scale);
+}
+
+Ref<BitmapData> scaled(const BitmapData& source, PictureScale mode, int width, int height) {
+    if (source.width() == 0 || source.height() == 0) {
+        return mode == PictureScale::FIT ? make<BitmapData>(0, 0, true, 0)
+                                         : make<BitmapData>(width, height, true, 0);
+    }
+    Placement at = place(source.width(), source.height(), mode, width, height);
+    auto out = make<BitmapData>(std::max(at.width, 0), std::max(at.height, 0), true, 0);
+    out->draw(source, matrixOf(at), std::nullopt, true);
+    return out;
+}
+
+/// Scales a picture into its placement while its rows are still arriving: every output row
+/// is drawn once the source rows its filter reads have come, with the same drawing (and so the
+/// same pixels) as one drawing of the whole picture, and the source rows no output row still
+/// needs are given back. The decoded picture is never whole in memory.
+class BandScaler {
+  public:
+    BandScaler(BitmapData& source, const Placement& at)
+        : source_(source),
+          at_(at),
+          out_(make<BitmapData>(std::max(at.width, 0), std::max(at.height, 0), true, 0)),
+          reach_(1 / at.scale + 3) {}
+
+    /// Rows [0, decoded) of the source are in place.
+    void rowsReady(int decoded) {
+        int last = decoded >= source_.height() ? out_->height() : lastDrawable(decoded);
+        if (last <= next_) {
+            return;
+        }
+        out_->draw(source_, matrixOf(at_),
+                   Rect{0, double(next_), double(out_->width()), double(last - next_)}, true);
+        next_ = last;
+        int unneeded = std::clamp(firstRead(next_), 0, source_.height());
+        if (unneeded > released_) {
+            source_.beginSurfaceChange().releaseRows(released_, unneeded);
+            source_.endSurfaceChange();
+            released_ = unneeded;
+        }
+    }
+    Ref<BitmapData> result() const { return out_; }
+
+  private:
+    double centre(int row) const { return (row + 0.5 - at_.ty) / at_.scale; }
+    /// The first source row the filter reads for output row `row`.
+    int firstRead(int row) const { return static_cast<int>(std::floor(centre(row) - reach_)); }
+    /// The output rows before the returned one read no source row from `decoded` on.
+    int lastDrawable(int decoded) const {
+        int row = next_;
+        while (row < out_->height() && centre(row) + reach_ < decoded) {
+            ++row;
+        }
+        return row;
+    }
+
+    BitmapData& source_;
+    Placement at_;
+    Ref<BitmapData> out_;
+    double reach_;
+    int next_ = 0;
+    int released_ = 0;
+};
+
 /// Decodes rows straight into the image's surface as native premultiplied ARGB, each row
-/// premultiplied while it is still in the cache. An error jumps out of here: nothing in this
-/// frame needs destroying, and the caller drops the half-made `image`.
-void readPng(png_structp png, png_infop info, Ref<BitmapData>& image) {
+/// premultiplied while it is still in the cache. With `box`, a non-interlaced picture is
+/// scaled into it band by band as its rows arrive and `image` becomes the scaled picture. An
+/// error jumps out of here: nothing in this frame needs destroying, and the caller drops the
+/// half-made `image`.
+void readPng(png_structp png, png_infop info, Ref<BitmapData>& image,
+             const std::optional<PictureBox>& box) {
+    png_set_user_limits(png, MAX_SIDE, MAX_SIDE);
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     png_set_expand(png);
@@ -98,28 +174,45 @@ void readPng(png_structp png, png_infop info, Ref<BitmapData>& image) {
     int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     image = make<BitmapData>(int(width), int(height), BitmapData::Unfilled{});
-    PixelSurface& surface = image->beginSurfaceChange();
-    unsigned char* data = surface.data();
-    int stride = surface.stride();
-    auto row = [&](png_uint_32 y) { return data + std::ptrdiff_t(y) * stride; };
+    std::optional<BandScaler> scaler;
+    if (box && passes == 1) {
+        Placement at = place(int(width), int(height), box->scale, box->width, box->height);
+        if (bandsSampleAlike(at)) {
+            scaler.emplace(*image, at);
+        }
+    }
+    constexpr png_uint_32 BAND = 64;
     for (int pass = 0; pass < passes; ++pass) {
-        for (png_uint_32 y = 0; y < height; ++y) {
-            png_read_row(png, row(y), nullptr);
-            if (passes == 1) {
-                premultiplyRow(reinterpret_cast<std::uint32_t*>(row(y)), int(width));
+        for (png_uint_32 y = 0; y < height;) {
+            PixelSurface& surface = image->beginSurfaceChange();
+            for (png_uint_32 end = std::min(height, y + BAND); y < end; ++y) {
+                png_read_row(png, reinterpret_cast<png_bytep>(surface.row(int(y))), nullptr);
+                if (passes == 1) {
+                    premultiplyRow(surface.row(int(y)), int(width));
+                }
+            }
+            image->endSurfaceChange();
+            if (scaler) {
+                scaler->rowsReady(int(y));
             }
         }
     }
     if (passes > 1) {
+        PixelSurface& surface = image->beginSurfaceChange();
         for (png_uint_32 y = 0; y < height; ++y) {
-            premultiplyRow(reinterpret_cast<std::uint32_t*>(row(y)), int(width));
+            premultiplyRow(surface.row(int(y)), int(width));
         }
+        image->endSurfaceChange();
     }
     png_read_end(png, nullptr);
-    image->endSurfaceChange();
+    if (scaler) {
+        image = scaler->result();
+    } else if (box) {
+        image = scaled(*image, box->scale, box->width, box->height);
+    }
 }
 
-Ref<BitmapData> decodePng(PngInput& input) {
+Ref<BitmapData> decodePng(PngInput& input, const std::optional<PictureBox>& box) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) {
         return nullptr;
@@ -133,7 +226,7 @@ Ref<BitmapData> decodePng(PngInput& input) {
     }
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_set_read_fn(png, &input, PngInput::read);
-        readPng(png, info, *image);
+        readPng(png, info, *image, box);
     } else {
         *image = nullptr;
     }
@@ -145,28 +238,113 @@ bool isPng(std::span<const std::uint8_t> head) {
     return head.size() >= 8 && png_sig_cmp(head.data(), 0, 8) == 0;
 }
 
-Ref<BitmapData> scaled(const BitmapData& source, int width, int height, double scale, double tx,
-                       double ty) {
-    auto out = make<BitmapData>(std::max(width, 0), std::max(height, 0), true, 0);
-    if (source.width() > 0 && source.height() > 0) {
-        out->draw(source, Matrix{scale, 0, 0, scale, tx, ty}, std::nullopt, true);
+bool isJpeg(std::span<const std::uint8_t> head) {
+    return head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
+
+/// libjpeg's errors end the decoding through a jump instead of ending the process.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+
+    static void fail(j_common_ptr info) {
+        std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
     }
-    return out;
+    static void quiet(j_common_ptr, int) {}
+};
+
+/// Decodes straight into the image's surface: libjpeg writes native opaque words.
+void readJpeg(jpeg_decompress_struct& info, Ref<BitmapData>& image) {
+    jpeg_read_header(&info, TRUE);
+    if (info.image_width > MAX_SIDE || info.image_height > MAX_SIDE ||
+        info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        jpeg_abort_decompress(&info);
+        return;
+    }
+    info.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_start_decompress(&info);
+    image =
+        make<BitmapData>(int(info.output_width), int(info.output_height), BitmapData::Unfilled{});
+    PixelSurface& surface = image->beginSurfaceChange();
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(surface.row(int(info.output_scanline)));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    image->endSurfaceChange();
+    jpeg_finish_decompress(&info);
+}
+
+Ref<BitmapData> decodeJpeg(std::span<const std::uint8_t> bytes) {
+    jpeg_decompress_struct info{};
+    // Lives outside the jump, so an error can drop what was made.
+    auto errors = std::make_unique<JpegErrors>();
+    auto image = std::make_unique<Ref<BitmapData>>();
+    info.err = jpeg_std_error(&errors->manager);
+    errors->manager.error_exit = JpegErrors::fail;
+    errors->manager.emit_message = JpegErrors::quiet;
+    if (setjmp(errors->jump) == 0) {
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        readJpeg(info, *image);
+    } else {
+        *image = nullptr;
+    }
+    jpeg_destroy_decompress(&info);
+    return std::move(*image);
+}
+
+Ref<BitmapData> decodeAny(std::span<const std::uint8_t> bytes,
+                          const std::optional<PictureBox>& box) {
+    if (isPng(bytes)) {
+        PngInput input{nullptr, bytes};
+        return decodePng(input, box);
+    }
+    Ref<BitmapData> image = isJpeg(bytes) ? decodeJpeg(bytes) : nullptr;
+    return image && box ? scaled(*image, box->scale, box->width, box->height) : image;
+}
+
+/// Writes one image row as straight-alpha bytes in libpng's order.
+void straightRow(const BitmapData& image, int y, std::vector<std::uint32_t>& row) {
+    for (int x = 0; x < image.width(); ++x) {
+        row[std::size_t(x)] = image.getPixel32(x, y);
+    }
+}
+
+bool writePng(std::FILE* file, const BitmapData& image) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    auto row = std::make_unique<std::vector<std::uint32_t>>(std::size_t(image.width()));
+    bool written = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
+                     PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        if constexpr (std::endian::native == std::endian::little) {
+            png_set_bgr(png);
+        } else {
+            png_set_swap_alpha(png);
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            straightRow(image, y, *row);
+            png_write_row(png, reinterpret_cast<png_const_bytep>(row->data()));
+        }
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return written;
 }
 
 }  // namespace
 
 Ref<BitmapData> Picture::decode(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) {
-        return nullptr;
-    }
-    if (isPng(bytes)) {
-        PngInput input{nullptr, bytes};
-        return decodePng(input);
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    return decoded ? fromSurface(decoded) : nullptr;
+    return decodeAny(bytes, std::nullopt);
+}
+
+Ref<BitmapData> Picture::decode(std::span<const std::uint8_t> bytes, const PictureBox& box) {
+    return box.scale == PictureScale::NATURAL ? decode(bytes) : decodeAny(bytes, box);
 }
 
 Ref<BitmapData> Picture::load(const std::string& path) {
@@ -177,53 +355,37 @@ Ref<BitmapData> Picture::load(const std::string& path) {
     }
     std::uint8_t head[8];
     std::size_t got = std::fread(head, 1, sizeof head, file.get());
+    std::rewind(file.get());
     if (isPng({head, got})) {
-        std::rewind(file.get());
         PngInput input{file.get()};
-        return decodePng(input);
+        return decodePng(input, std::nullopt);
     }
-    file.reset();
-    SDL_Surface* decoded = IMG_Load(path.c_str());
-    return decoded ? fromSurface(decoded) : nullptr;
+    if (!isJpeg({head, got})) {
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[1 << 16];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return decodeJpeg(bytes);
 }
 
 Ref<BitmapData> Picture::fit(const BitmapData& source, int width, int height) {
-    if (source.width() == 0 || source.height() == 0) {
-        return make<BitmapData>(0, 0, true, 0);
-    }
-    double scale = std::min(double(width) / source.width(), double(height) / source.height());
-    int w = std::clamp(static_cast<int>(std::lround(source.width() * scale)), 0, width);
-    int h = std::clamp(static_cast<int>(std::lround(source.height() * scale)), 0, height);
-    return scaled(source, w, h, scale, 0, 0);
+    return scaled(source, PictureScale::FIT, width, height);
 }
 
 Ref<BitmapData> Picture::cover(const BitmapData& source, int width, int height) {
-    if (source.width() == 0 || source.height() == 0) {
-        return make<BitmapData>(width, height, true, 0);
-    }
-    double scale = std::max(double(width) / source.width(), double(height) / source.height());
-    return scaled(source, width, height, scale, (width - source.width() * scale) / 2,
-                  (height - source.height() * scale) / 2);
+    return scaled(source, PictureScale::COVER, width, height);
 }
 
 bool Picture::savePng(const BitmapData& image, const std::string& path) {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
-        0, std::max(image.width(), 1), std::max(image.height(), 1), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
+                                                         std::fclose);
+    if (!file || image.width() == 0 || image.height() == 0) {
         return false;
     }
-    SDL_LockSurface(out);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(out->pixels) +
-                                                     std::ptrdiff_t(y) * out->pitch);
-        for (int x = 0; x < image.width(); ++x) {
-            row[x] = image.getPixel32(x, y);
-        }
-    }
-    SDL_UnlockSurface(out);
-    bool saved = IMG_SavePNG(out, path.c_str()) == 0;
-    SDL_FreeSurface(out);
-    return saved;
+    return writePng(file.get(), image) && std::fclose(file.release()) == 0;
 }
 
 }  // namespace rt

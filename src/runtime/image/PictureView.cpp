@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "runtime/core/Clock.h"
-#include "runtime/image/Picture.h"
 
 namespace rt {
 
@@ -82,14 +81,15 @@ void PictureView::load(const std::string& source, PictureScale scale, int width,
 void PictureView::finished(Bytes bytes) {
     cancel_ = {};
     loading_ = false;
-    Ref<BitmapData> image = bytes ? Picture::decode(*bytes) : nullptr;
+    Ref<BitmapData> image =
+        bytes ? Picture::decode(*bytes, {scale_, boxWidth_, boxHeight_}) : nullptr;
     if (!image) {
         failed_ = true;
         Event event(IO_ERROR);
         dispatchEvent(event);
         return;
     }
-    show(std::move(image), scale_, boxWidth_, boxHeight_);
+    show(std::move(image));
     Event event(Event::COMPLETE);
     dispatchEvent(event);
 }

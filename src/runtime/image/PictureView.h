@@ -13,10 +13,9 @@
 #include "runtime/core/Clock.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/image/Picture.h"
 
 namespace rt {
-
-enum class PictureScale { NATURAL, FIT, COVER };
 
 class PictureView : public DisplayObjectContainer {
   public:

@@ -1,6 +1,8 @@
 #include "runtime/raster/PixelSurface.h"
 
 #include <cairo.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -66,6 +68,27 @@ void PixelSurface::beginChange() {
 
 void PixelSurface::endChange() {
     cairo_surface_mark_dirty(surface_);
+}
+
+void PixelSurface::releaseRows(int y0, int y1) {
+    y0 = std::clamp(y0, 0, height_);
+    y1 = std::clamp(y1, y0, height_);
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char* begin = data() + std::ptrdiff_t(y0) * stride();
+    unsigned char* end = data() + std::ptrdiff_t(y1) * stride();
+    auto* firstPage = reinterpret_cast<unsigned char*>(
+        (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page);
+    auto* lastPage =
+        reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(end) / page * page);
+    if (lastPage <= firstPage) {
+        std::memset(begin, 0, std::size_t(end - begin));
+        return;
+    }
+    // Whole pages read as zeros once given back; the pieces of pages shared with kept rows
+    // are cleared by hand.
+    std::memset(begin, 0, std::size_t(firstPage - begin));
+    madvise(firstPage, std::size_t(lastPage - firstPage), MADV_DONTNEED);
+    std::memset(lastPage, 0, std::size_t(end - lastPage));
 }
 
 std::uint32_t* PixelSurface::row(int y) {

@@ -47,6 +47,9 @@ class PixelSurface {
     void copy(const PixelSurface& source, PixelArea area, int dx, int dy, bool opaque);
     /// Copies every pixel of `source`, a surface of the same size; needs no change bracket.
     void copyAll(const PixelSurface& source);
+    /// Rows [y0, y1) become transparent black again and the whole memory pages they hold are
+    /// given back, for a decoder that no longer needs them.
+    void releaseRows(int y0, int y1);
     /// Forces every alpha byte to 0xFF (rounding in blends can lower it on opaque art).
     void makeOpaque();
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
+#include <jpeglib.h>
+#include <png.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "runtime/core/Clock.h"
 #include "runtime/image/Picture.h"
@@ -22,6 +25,50 @@ std::string tempPath(const std::string& name) {
 std::vector<std::uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+/// A JPEG of `w` by `h` pixels of one colour.
+std::vector<std::uint8_t> jpegOf(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(w);
+    info.image_height = JDIMENSION(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> line;
+    for (int x = 0; x < w; ++x) {
+        line.insert(line.end(), {r, g, b});
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = line.data();
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    jpeg_destroy_compress(&info);
+    std::free(out);
+    return bytes;
+}
+
+/// Pixels of every colour and alpha, so any difference in scaling shows.
+Ref<BitmapData> noise(int w, int h) {
+    std::mt19937 random(7);
+    auto image = make<BitmapData>(w, h, true, 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = random();
+            image->setPixel32(x, y, (y * 7 + x) % 5 == 0 ? p : p | 0xFF000000u);
+        }
+    }
+    return image;
 }
 
 /// Left half red, right half blue.
@@ -68,17 +115,105 @@ TEST(Picture, PngRoundTripsExactly) {
 }
 
 TEST(Picture, DecodesJpeg) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(surface, nullptr, 0xFF20A040);
+    auto bytes = jpegOf(16, 8, 0x20, 0xA0, 0x40);
     std::string path = tempPath("picture.jpg");
-    ASSERT_EQ(IMG_SaveJPG(surface, path.c_str(), 95), 0);
-    SDL_FreeSurface(surface);
-    auto image = Picture::decode(readFile(path));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->width(), 16);
-    std::uint32_t p = image->getPixel32(8, 4);
-    EXPECT_EQ(p >> 24, 0xFFu);
-    EXPECT_NEAR(int(p >> 8 & 0xFF), 0xA0, 6);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    for (const auto& image : {Picture::decode(bytes), Picture::load(path)}) {
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width(), 16);
+        EXPECT_EQ(image->height(), 8);
+        std::uint32_t p = image->getPixel32(8, 4);
+        EXPECT_EQ(p >> 24, 0xFFu);
+        EXPECT_NEAR(int(p >> 16 & 0xFF), 0x20, 6);
+        EXPECT_NEAR(int(p >> 8 & 0xFF), 0xA0, 6);
+        EXPECT_NEAR(int(p & 0xFF), 0x40, 6);
+    }
+    auto fitted = Picture::decode(bytes, {PictureScale::FIT, 8, 8});
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->width(), 8);
+    EXPECT_EQ(fitted->height(), 4);
+    bytes.resize(bytes.size() / 2);
+    EXPECT_FALSE(Picture::decode(bytes)) << "a JPEG cut short";
+}
+
+TEST(Picture, AScaledDecodingGivesThePixelsOfScalingTheWholePicture) {
+    // Rows are drawn in bands as they arrive where the scale lies on the drawing's fixed-point
+    // grid (the first three: the game's background at 720 by 1280, 320 by 480 and a cut
+    // upscale), else the picture is drawn whole; every box must match one drawing of the whole
+    // picture, down and up, cut and fitted, with fractional edges.
+    struct Case {
+        PictureScale scale;
+        int w, h, bw, bh;
+    };
+    for (const Case& c :
+         {Case{PictureScale::COVER, 270, 480, 180, 320},
+          Case{PictureScale::COVER, 270, 480, 80, 120},
+          Case{PictureScale::COVER, 270, 480, 320, 480},
+          Case{PictureScale::COVER, 270, 480, 300, 300},
+          Case{PictureScale::COVER, 90, 700, 41, 333},
+          Case{PictureScale::COVER, 120, 200, 250, 410},
+          Case{PictureScale::FIT, 270, 480, 100, 100}, Case{PictureScale::FIT, 300, 611, 37, 91},
+          Case{PictureScale::FIT, 64, 129, 200, 300}}) {
+        auto source = noise(c.w, c.h);
+        std::string path = tempPath("noise.png");
+        ASSERT_TRUE(Picture::savePng(*source, path));
+        auto bytes = readFile(path);
+        auto whole = Picture::decode(bytes);
+        ASSERT_TRUE(whole);
+        auto expected = c.scale == PictureScale::FIT ? Picture::fit(*whole, c.bw, c.bh)
+                                                     : Picture::cover(*whole, c.bw, c.bh);
+        auto banded = Picture::decode(bytes, {c.scale, c.bw, c.bh});
+        ASSERT_TRUE(banded);
+        ASSERT_EQ(banded->width(), expected->width());
+        ASSERT_EQ(banded->height(), expected->height());
+        int differing = 0;
+        for (int y = 0; y < expected->height(); ++y) {
+            for (int x = 0; x < expected->width(); ++x) {
+                differing += banded->getPixel32(x, y) != expected->getPixel32(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.w << "x" << c.h << " into " << c.bw << "x" << c.bh;
+    }
+}
+
+TEST(Picture, ReleasedRowsReadAsTransparentAndTheOthersStay) {
+    auto image = make<BitmapData>(1000, 40, true, 0xFF336699);
+    image->beginSurfaceChange().releaseRows(3, 37);
+    image->endSurfaceChange();
+    for (int y : {0, 2, 37, 39}) {
+        EXPECT_EQ(image->getPixel32(999, y), 0xFF336699u) << y;
+    }
+    for (int y : {3, 4, 20, 36}) {
+        EXPECT_EQ(image->getPixel32(0, y), 0u) << y;
+        EXPECT_EQ(image->getPixel32(999, y), 0u) << y;
+    }
+}
+
+TEST(Picture, APictureTooLargeToHoldIsRefused) {
+    // Headers that claim 20,000 pixels a side: refused before any pixel is made.
+    std::string path = tempPath("huge.png");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, 20000, 1, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    EXPECT_FALSE(Picture::load(path));
+    EXPECT_FALSE(Picture::decode(readFile(path)));
+    auto jpeg = jpegOf(8, 8, 0, 0, 0);
+    // The frame header's height and width follow its marker, length and precision.
+    const std::uint8_t startOfFrame[] = {0xFF, 0xC0};
+    auto frame =
+        std::search(jpeg.begin(), jpeg.end(), std::begin(startOfFrame), std::end(startOfFrame));
+    ASSERT_NE(frame, jpeg.end());
+    frame[5] = 0x4E;  // height 0x4E20 = 20,000
+    frame[6] = 0x20;
+    EXPECT_FALSE(Picture::decode(jpeg));
 }
 
 TEST(Picture, BadInputGivesNothing) {
