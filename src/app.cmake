@@ -43,6 +43,9 @@ zq_layer_sources(framework _framework_sources)
 zq_layer_sources(model _model_sources)
 zq_layer_sources(view _view_sources)
 zq_layer_sources(init _init_sources)
+# The window's own files go to the window module below, not to the executable.
+file(GLOB _window_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/init/window/*.cpp)
+list(REMOVE_ITEM _init_sources ${_window_sources})
 
 add_library(zulmo_framework STATIC ${_framework_sources})
 target_include_directories(zulmo_framework PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -77,7 +80,23 @@ set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/controllers/FacebookCont
   PROPERTIES COMPILE_DEFINITIONS
   "ZQ_FB_APP_ID=\"${ZQ_FB_APP_ID}\";ZQ_FB_APP_URL=\"${ZQ_FB_APP_URL}\";ZQ_FB_APP_LOGO=\"${ZQ_FB_APP_LOGO}\"")
 
+# The executable exports its symbols: the window module calls the game and the runtime there.
 add_executable(zulmo-quiz main.cpp)
-target_link_libraries(zulmo-quiz PRIVATE zulmo_app)
-set_target_properties(zulmo-quiz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-add_dependencies(zulmo-quiz package_art)
+target_link_libraries(zulmo-quiz PRIVATE zulmo_app ${CMAKE_DL_LIBS})
+set_target_properties(zulmo-quiz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                                            ENABLE_EXPORTS ON)
+add_dependencies(zulmo-quiz package_art zulmo-quiz-window)
+
+# The window host, opened by the executable only for a window (init/window/WindowRun.h): the
+# SDL host and the window's own files, compiled with the game's headers but linking none of
+# its libraries, so there is one copy of every object, the executable's.
+set_target_properties(runtime_sdl PROPERTIES POSITION_INDEPENDENT_CODE ON)
+add_library(zulmo-quiz-window MODULE ${_window_sources} $<TARGET_OBJECTS:runtime_sdl>)
+set_target_properties(zulmo-quiz-window PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY
+                                                   ${CMAKE_BINARY_DIR})
+foreach(_usage INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+  set_property(TARGET zulmo-quiz-window APPEND PROPERTY ${_usage}
+    $<TARGET_PROPERTY:zulmo_init,INTERFACE_${_usage}>
+    $<TARGET_PROPERTY:runtime_sdl,INTERFACE_${_usage}>)
+endforeach()
+target_link_libraries(zulmo-quiz-window PRIVATE SDL2::SDL2)

@@ -1,8 +1,10 @@
 #include "init/Launcher.h"
 
+#include <dlfcn.h>
 #include <sys/utsname.h>
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 
@@ -11,7 +13,7 @@
 #include "init/NetworkActivity.h"
 #include "init/Pacer.h"
 #include "init/ScriptRunner.h"
-#include "init/WindowTarget.h"
+#include "init/window/WindowRun.h"
 #include "model/DeviceClock.h"
 #include "runtime/core/NativeApplication.h"
 #include "runtime/host/HeadlessHost.h"
@@ -20,7 +22,6 @@
 #include "runtime/net/NetLoop.h"
 #include "runtime/net/Reachability.h"
 #include "runtime/net/RtmpConnection.h"
-#include "runtime/sdl/SdlHost.h"
 #include "services/Red5Conn.h"
 
 namespace {
@@ -101,30 +102,16 @@ int Launcher::runHeadless(const CommandLine& line, const std::optional<Script>& 
 }
 
 int Launcher::runWindow(const CommandLine& line, const std::optional<Script>& script) {
-    rt::SdlHostOptions options;
-    options.width = line.width;
-    options.height = line.height;
-    options.timeScale = line.timeScale;
-    std::unique_ptr<rt::SdlHost> host;
-    try {
-        host = std::make_unique<rt::SdlHost>(options);
-    } catch (const std::exception& error) {
-        std::cerr << "Cannot open the window: " << error.what() << std::endl;
+    std::error_code error;
+    auto dir = std::filesystem::canonical("/proc/self/exe", error).parent_path();
+    std::string path = (dir / WindowRun::MODULE).string();
+    // Opened once and kept: the window's libraries stay until the process ends.
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto entry =
+        module ? reinterpret_cast<WindowRun::Entry>(dlsym(module, WindowRun::ENTRY)) : nullptr;
+    if (!entry) {
+        std::cerr << "Cannot open the window: " << dlerror() << std::endl;
         return 1;
     }
-    pollNetwork(host->loop());
-    rt::HostInfo::current() = {rt::SdlHost::osDescription(), host->stage().stageWidth(),
-                               host->stage().stageHeight()};
-    setDeviceEpoch(host->loop().clock());
-    rt::Ref<Index> index;
-    UncaughtErrors::guard([&] { index = launch(host->stage(), line.parameters); });
-    if (script) {
-        WindowTarget target(*host, Pacer::steadyClock(), Pacer::threadSleep());
-        return ScriptRunner(target, ScriptRunner::Probe::game(), std::cout, std::cerr).run(*script);
-    }
-    // An error escaping a frame ends run() early; running again goes on from the next frame.
-    int status = 0;
-    while (!UncaughtErrors::guard([&] { status = host->run(); })) {
-    }
-    return status;
+    return entry(line, script);
 }

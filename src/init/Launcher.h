@@ -1,7 +1,8 @@
 #pragma once
-// Starts the application on a stage and runs it on a host: the window by default, or the
-// headless host; either may follow a script instead of a player. Every frame polls the
-// network and runs with uncaught errors dropped.
+// Starts the application on a stage and runs it on a host: the window by default (from the
+// window module, see init/window/WindowRun.h), or the headless host; either may follow a
+// script instead of a player. Every frame polls the network and runs with uncaught errors
+// dropped.
 
 #include <optional>
 
@@ -28,10 +29,11 @@ class Launcher {
     static void pollNetwork(rt::FrameLoop& loop);
     /// Runs the whole application as the command line says; returns the exit status.
     static int run(const CommandLine& line);
+    /// Gives the device clock the wall-clock time at which `clock` read 0.
+    static void setDeviceEpoch(const rt::Clock& clock);
 
   private:
     static int runHeadless(const CommandLine& line, const std::optional<Script>& script);
+    /// Opens the window module and runs the game there.
     static int runWindow(const CommandLine& line, const std::optional<Script>& script);
-    /// Gives the device clock the wall-clock time at which `clock` read 0.
-    static void setDeviceEpoch(const rt::Clock& clock);
 };

@@ -31,6 +31,7 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
       live_(width_, height_) {
     if (transparent_ && fillColor >> 24 == 0) {
         // A new surface is transparent black already, and its untouched pages cost no memory.
+        blank_ = true;
         if (width_ > 0 && height_ > 0) {
             shown();
         }
@@ -49,9 +50,13 @@ BitmapData::~BitmapData() = default;
 
 void BitmapData::beforeChange() {
     if (locked() && !shown_) {
+        // A copy of pixels never written is a new surface: its pages stay untouched.
         shown_.emplace(width_, height_);
-        shown_->copyAll(live_);
+        if (!blank_) {
+            shown_->copyAll(live_);
+        }
     }
+    blank_ = false;
     live_.beginChange();
 }
 
@@ -167,7 +172,9 @@ void BitmapData::unlock() {
 
 Ref<BitmapData> BitmapData::clone() const {
     auto copy = make<BitmapData>(width_, height_, transparent_, 0);
-    copy->live_.copyAll(live_);
+    if (!blank_) {
+        copy->live_.copyAll(live_);
+    }
     return copy;
 }
 

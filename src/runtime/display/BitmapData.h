@@ -115,6 +115,7 @@ class BitmapData : public RefCounted {
     std::vector<DisplayObject*> users_;
     PixelSurface live_;
     std::optional<PixelSurface> shown_;  // the pixels at lock time, made at the first change
+    bool blank_ = false;                 // made transparent black and never changed since
 };
 
 }  // namespace rt

@@ -181,6 +181,24 @@ TEST(BitmapData, CloneIsIndependent) {
     EXPECT_EQ(copy->width(), 2);
 }
 
+TEST(BitmapData, ABlankImageLockedAndDrawnShowsNothingUntilUnlock) {
+    auto stage = make<Stage>(4, 4);
+    auto image = make<BitmapData>(4, 4, true, 0);
+    stage->addChild(make<Bitmap>(image));
+    Compositor compositor;
+    compositor.setBackground(0x102030);
+    image->lock();
+    image->fillRect({1, 1, 2, 2}, 0xFF0000FF);
+    compositor.render(*stage);
+    EXPECT_EQ(compositor.frame().getPixel32(1, 1), 0xFF102030u);
+    EXPECT_EQ(image->clone()->getPixel32(1, 1), 0xFF0000FFu) << "a clone has the live pixels";
+    image->unlock();
+    compositor.render(*stage);
+    EXPECT_EQ(compositor.frame().getPixel32(1, 1), 0xFF0000FFu);
+    EXPECT_EQ(compositor.frame().getPixel32(0, 0), 0xFF102030u);
+    EXPECT_EQ(make<BitmapData>(2, 2, true, 0)->clone()->getPixel32(1, 1), 0u);
+}
+
 TEST(BitmapData, ALockedImageShowsItsChangesAtUnlock) {
     auto stage = make<Stage>(4, 4);
     auto image = make<BitmapData>(4, 4, true, 0xFFFF0000);

@@ -1,4 +1,4 @@
-#include "init/WindowTarget.h"
+#include "init/window/WindowTarget.h"
 
 #include "framework/UncaughtErrors.h"
 #include "runtime/image/Picture.h"
