@@ -18,9 +18,9 @@ elif [ $# -gt 0 ]; then
   echo "usage: scripts/fuzz.sh [--long MINUTES]" >&2
   exit 2
 fi
-targets=(amf_fuzz rtmp_chunk_fuzz rtmp_url_fuzz sealed_store_fuzz style_sheet_fuzz data_xml_fuzz
-  api_reply_fuzz script_fuzz devserver_form_fuzz devserver_cookie_fuzz devserver_remoting_fuzz
-  devserver_questions_fuzz)
+targets=(amf_fuzz rtmp_chunk_fuzz rtmp_url_fuzz sealed_store_fuzz picture_fuzz style_sheet_fuzz
+  data_xml_fuzz api_reply_fuzz script_fuzz devserver_form_fuzz devserver_cookie_fuzz
+  devserver_remoting_fuzz devserver_questions_fuzz)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZQ_FUZZ=ON -DZQ_BUILD_TESTS=OFF -DZQ_SANITIZE=ON -DZQ_WERROR=OFF

@@ -16,9 +16,14 @@ namespace rt {
 
 namespace {
 
-/// Pictures beyond this many pixels a side are refused: their header alone would ask for
-/// gigabytes.
+/// Pictures beyond these sizes are refused: a few compressed bytes could otherwise claim
+/// gigabytes. The largest picture of the game, the sprite sheet, has 8.9 million pixels.
 constexpr std::uint32_t MAX_SIDE = 16384;
+constexpr std::uint64_t MAX_PIXELS = std::uint64_t(1) << 24;
+
+bool tooLarge(std::uint32_t width, std::uint32_t height) {
+    return width > MAX_SIDE || height > MAX_SIDE || std::uint64_t(width) * height > MAX_PIXELS;
+}
 
 std::uint32_t premultiplied(std::uint32_t p) {
     std::uint32_t a = p >> 24;
@@ -151,16 +156,25 @@ class BandScaler {
     int released_ = 0;
 };
 
+/// What a PNG decoding makes: it lives outside libpng's error jump, so an error can drop it.
+struct PngDecoding {
+    Ref<BitmapData> image;
+    std::optional<BandScaler> scaler;
+};
+
 /// Decodes rows straight into the image's surface as native premultiplied ARGB, each row
 /// premultiplied while it is still in the cache. With `box`, a non-interlaced picture is
 /// scaled into it band by band as its rows arrive and `image` becomes the scaled picture. An
 /// error jumps out of here: nothing in this frame needs destroying, and the caller drops the
-/// half-made `image`.
-void readPng(png_structp png, png_infop info, Ref<BitmapData>& image,
+/// half-made decoding.
+void readPng(png_structp png, png_infop info, PngDecoding& decoding,
              const std::optional<PictureBox>& box) {
     png_set_user_limits(png, MAX_SIDE, MAX_SIDE);
     png_read_info(png, info);
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (tooLarge(width, height)) {
+        png_error(png, "too large");
+    }
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -173,8 +187,9 @@ void readPng(png_structp png, png_infop info, Ref<BitmapData>& image,
     }
     int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    Ref<BitmapData>& image = decoding.image;
+    std::optional<BandScaler>& scaler = decoding.scaler;
     image = make<BitmapData>(int(width), int(height), BitmapData::Unfilled{});
-    std::optional<BandScaler> scaler;
     if (box && passes == 1) {
         Placement at = place(int(width), int(height), box->scale, box->width, box->height);
         if (bandsSampleAlike(at)) {
@@ -218,20 +233,19 @@ Ref<BitmapData> decodePng(PngInput& input, const std::optional<PictureBox>& box)
         return nullptr;
     }
     png_infop info = png_create_info_struct(png);
-    // Lives outside the jump, so an error can drop what was made.
-    auto image = std::make_unique<Ref<BitmapData>>();
+    auto decoding = std::make_unique<PngDecoding>();
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return nullptr;
     }
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_set_read_fn(png, &input, PngInput::read);
-        readPng(png, info, *image, box);
+        readPng(png, info, *decoding, box);
     } else {
-        *image = nullptr;
+        decoding->image = nullptr;
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    return std::move(*image);
+    return std::move(decoding->image);
 }
 
 bool isPng(std::span<const std::uint8_t> head) {
@@ -256,8 +270,8 @@ struct JpegErrors {
 /// Decodes straight into the image's surface: libjpeg writes native opaque words.
 void readJpeg(jpeg_decompress_struct& info, Ref<BitmapData>& image) {
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > MAX_SIDE || info.image_height > MAX_SIDE ||
-        info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+    if (tooLarge(info.image_width, info.image_height) || info.jpeg_color_space == JCS_CMYK ||
+        info.jpeg_color_space == JCS_YCCK) {
         jpeg_abort_decompress(&info);
         return;
     }

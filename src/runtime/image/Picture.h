@@ -1,7 +1,7 @@
 #pragma once
 // Pictures in and out: PNG (libpng) and JPEG (libjpeg) decoding from files or bytes, resizing
 // to fit or cover a box, and PNG saving. Failures of outside data give null or false, never an
-// exception; a picture over 16384 pixels a side is refused.
+// exception; a picture over 16384 pixels a side or 16.7 million pixels in all is refused.
 
 #include <cstdint>
 #include <span>

@@ -191,20 +191,28 @@ TEST(Picture, ReleasedRowsReadAsTransparentAndTheOthersStay) {
 }
 
 TEST(Picture, APictureTooLargeToHoldIsRefused) {
-    // Headers that claim 20,000 pixels a side: refused before any pixel is made.
-    std::string path = tempPath("huge.png");
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(file);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, 20000, 1, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    EXPECT_FALSE(Picture::load(path));
-    EXPECT_FALSE(Picture::decode(readFile(path)));
+    // Whole pictures of 20,000 pixels a side, or 25 million in all, and a JPEG whose header
+    // claims 20,000 rows: refused before any pixel is made.
+    for (auto [w, h] : {std::pair{20000u, 1u}, std::pair{5000u, 5000u}}) {
+        std::string path = tempPath("huge.png");
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(file);
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, file);
+        png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(w, 0x80);
+        for (png_uint_32 y = 0; y < h; ++y) {
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        EXPECT_FALSE(Picture::load(path)) << w << "x" << h;
+        EXPECT_FALSE(Picture::decode(readFile(path))) << w << "x" << h;
+    }
     auto jpeg = jpegOf(8, 8, 0, 0, 0);
     // The frame header's height and width follow its marker, length and precision.
     const std::uint8_t startOfFrame[] = {0xFF, 0xC0};
