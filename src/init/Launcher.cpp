@@ -102,9 +102,14 @@ int Launcher::runHeadless(const CommandLine& line, const std::optional<Script>& 
 }
 
 int Launcher::runWindow(const CommandLine& line, const std::optional<Script>& script) {
+    // From the executable's own folder only: never a module found on a library search path.
     std::error_code error;
-    auto dir = std::filesystem::canonical("/proc/self/exe", error).parent_path();
-    std::string path = (dir / WindowRun::MODULE).string();
+    auto self = std::filesystem::canonical("/proc/self/exe", error);
+    if (error) {
+        std::cerr << "Cannot open the window: the game's own folder is unknown" << std::endl;
+        return 1;
+    }
+    std::string path = (self.parent_path() / WindowRun::MODULE).string();
     // Opened once and kept: the window's libraries stay until the process ends.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     auto entry =
