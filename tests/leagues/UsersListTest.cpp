@@ -167,14 +167,7 @@ TEST_F(UsersListTest, EveryFrameOfADragAndItsGlideIsTheFullDrawing) {
     step(100);
     host().render();
     auto check = [&](const std::string& when) {
-        const rt::BitmapData& drawn = host().render();
-        auto full = renderStage(stage());
-        for (int y = 0; y < full->height(); ++y) {
-            for (int x = 0; x < full->width(); ++x) {
-                ASSERT_EQ(drawn.getPixel32(x, y), full->getPixel32(x, y))
-                    << when << " at " << x << "," << y;
-            }
-        }
+        ASSERT_TRUE(matchesAFullDrawing(host().render(), stage())) << when;
     };
     // Whole steps of the pointer, then a release that glides by fractions.
     const double x = stage().stageWidth() / 2, ratio = Device::fratio;

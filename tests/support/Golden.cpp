@@ -72,6 +72,20 @@ rt::Ref<rt::BitmapData> renderStage(rt::Stage& stage) {
     return compositor.frameRef();
 }
 
+testing::AssertionResult matchesAFullDrawing(const rt::BitmapData& frame, rt::Stage& stage) {
+    auto full = renderStage(stage);
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.getPixel32(x, y) != full->getPixel32(x, y)) {
+                return testing::AssertionFailure()
+                       << "at " << x << "," << y << ": " << std::hex << frame.getPixel32(x, y)
+                       << " drawn, " << full->getPixel32(x, y) << " in full";
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult matchesGolden(const rt::BitmapData& frame, const std::string& name) {
     fs::path golden = fs::path(ZQ_GOLDEN_DIR) / (name + ".png");
     fs::path limitsFile = fs::path(ZQ_GOLDEN_DIR) / (name + ".json");

@@ -15,18 +15,6 @@
 
 namespace {
 
-/// Index of the first pixel where two frames differ, or -1.
-long firstDifference(const rt::BitmapData& a, const rt::BitmapData& b) {
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.getPixel32(x, y) != b.getPixel32(x, y)) {
-                return long(y) * a.width() + x;
-            }
-        }
-    }
-    return -1;
-}
-
 struct Backdrop {
     const char* name;
     /// Puts what lies under the list on the stage.
@@ -71,12 +59,7 @@ class ScrolledFrames : public RowFixture {
         rt::Clock::main().advanceBy(TouchList::TICK_MS);
         stage->runFrameEvents();
         compositor.render(*stage);
-        auto full = renderStage(*stage);
-        long at = firstDifference(compositor.frame(), *full);
-        int w = full->width();
-        ASSERT_EQ(at, -1) << what << " at " << at % w << "," << at / w << ": " << std::hex
-                          << compositor.frame().getPixel32(at % w, at / w) << " drawn, "
-                          << full->getPixel32(at % w, at / w) << " in full";
+        ASSERT_TRUE(matchesAFullDrawing(compositor.frame(), *stage)) << what;
     }
 
     rt::Ref<rt::Stage> stage;

@@ -1,5 +1,7 @@
 #include "runtime/image/Picture.h"
 
+#include <cstdio>  // jpeglib.h uses FILE without including it
+
 #include <jpeglib.h>
 #include <png.h>
 
@@ -7,7 +9,6 @@
 #include <bit>
 #include <cmath>
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -25,26 +26,15 @@ bool tooLarge(std::uint32_t width, std::uint32_t height) {
     return width > MAX_SIDE || height > MAX_SIDE || std::uint64_t(width) * height > MAX_PIXELS;
 }
 
-std::uint32_t premultiplied(std::uint32_t p) {
-    std::uint32_t a = p >> 24;
-    auto channel = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-    return a == 0xFF ? p
-                     : a << 24 | channel(p >> 16 & 0xFF) << 16 | channel(p >> 8 & 0xFF) << 8 |
-                           channel(p & 0xFF);
-}
-
-void premultiplyRow(std::uint32_t* row, int width) {
-    std::transform(row, row + width, row, premultiplied);
-}
-
-/// Where libpng reads from: a file or bytes in memory.
-struct PngInput {
+/// Where a decoder reads from: a file or bytes in memory.
+struct Input {
     std::FILE* file = nullptr;
     std::span<const std::uint8_t> bytes;
     std::size_t at = 0;
 
+    /// libpng's reader.
     static void read(png_structp png, png_bytep out, png_size_t count) {
-        auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+        auto* input = static_cast<Input*>(png_get_io_ptr(png));
         std::size_t got = 0;
         if (input->file) {
             got = std::fread(out, 1, count, input->file);
@@ -203,7 +193,7 @@ void readPng(png_structp png, png_infop info, PngDecoding& decoding,
             for (png_uint_32 end = std::min(height, y + BAND); y < end; ++y) {
                 png_read_row(png, reinterpret_cast<png_bytep>(surface.row(int(y))), nullptr);
                 if (passes == 1) {
-                    premultiplyRow(surface.row(int(y)), int(width));
+                    surface.premultiplyRow(int(y));
                 }
             }
             image->endSurfaceChange();
@@ -215,7 +205,7 @@ void readPng(png_structp png, png_infop info, PngDecoding& decoding,
     if (passes > 1) {
         PixelSurface& surface = image->beginSurfaceChange();
         for (png_uint_32 y = 0; y < height; ++y) {
-            premultiplyRow(surface.row(int(y)), int(width));
+            surface.premultiplyRow(int(y));
         }
         image->endSurfaceChange();
     }
@@ -227,7 +217,7 @@ void readPng(png_structp png, png_infop info, PngDecoding& decoding,
     }
 }
 
-Ref<BitmapData> decodePng(PngInput& input, const std::optional<PictureBox>& box) {
+Ref<BitmapData> decodePng(Input& input, const std::optional<PictureBox>& box) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) {
         return nullptr;
@@ -239,7 +229,7 @@ Ref<BitmapData> decodePng(PngInput& input, const std::optional<PictureBox>& box)
         return nullptr;
     }
     if (setjmp(png_jmpbuf(png)) == 0) {
-        png_set_read_fn(png, &input, PngInput::read);
+        png_set_read_fn(png, &input, Input::read);
         readPng(png, info, *decoding, box);
     } else {
         decoding->image = nullptr;
@@ -288,7 +278,7 @@ void readJpeg(jpeg_decompress_struct& info, Ref<BitmapData>& image) {
     jpeg_finish_decompress(&info);
 }
 
-Ref<BitmapData> decodeJpeg(std::span<const std::uint8_t> bytes) {
+Ref<BitmapData> decodeJpeg(Input& input) {
     jpeg_decompress_struct info{};
     // Lives outside the jump, so an error can drop what was made.
     auto errors = std::make_unique<JpegErrors>();
@@ -298,7 +288,11 @@ Ref<BitmapData> decodeJpeg(std::span<const std::uint8_t> bytes) {
     errors->manager.emit_message = JpegErrors::quiet;
     if (setjmp(errors->jump) == 0) {
         jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        if (input.file) {
+            jpeg_stdio_src(&info, input.file);
+        } else {
+            jpeg_mem_src(&info, input.bytes.data(), static_cast<unsigned long>(input.bytes.size()));
+        }
         readJpeg(info, *image);
     } else {
         *image = nullptr;
@@ -309,11 +303,11 @@ Ref<BitmapData> decodeJpeg(std::span<const std::uint8_t> bytes) {
 
 Ref<BitmapData> decodeAny(std::span<const std::uint8_t> bytes,
                           const std::optional<PictureBox>& box) {
+    Input input{nullptr, bytes};
     if (isPng(bytes)) {
-        PngInput input{nullptr, bytes};
         return decodePng(input, box);
     }
-    Ref<BitmapData> image = isJpeg(bytes) ? decodeJpeg(bytes) : nullptr;
+    Ref<BitmapData> image = isJpeg(bytes) ? decodeJpeg(input) : nullptr;
     return image && box ? scaled(*image, box->scale, box->width, box->height) : image;
 }
 
@@ -370,19 +364,11 @@ Ref<BitmapData> Picture::load(const std::string& path) {
     std::uint8_t head[8];
     std::size_t got = std::fread(head, 1, sizeof head, file.get());
     std::rewind(file.get());
+    Input input{file.get()};
     if (isPng({head, got})) {
-        PngInput input{file.get()};
         return decodePng(input, std::nullopt);
     }
-    if (!isJpeg({head, got})) {
-        return nullptr;
-    }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[1 << 16];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    return decodeJpeg(bytes);
+    return isJpeg({head, got}) ? decodeJpeg(input) : nullptr;
 }
 
 Ref<BitmapData> Picture::fit(const BitmapData& source, int width, int height) {

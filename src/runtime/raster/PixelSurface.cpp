@@ -91,6 +91,11 @@ void PixelSurface::releaseRows(int y0, int y1) {
     std::memset(lastPage, 0, std::size_t(end - lastPage));
 }
 
+void PixelSurface::premultiplyRow(int y) {
+    std::uint32_t* words = row(y);
+    std::transform(words, words + width_, words, premultiply);
+}
+
 std::uint32_t* PixelSurface::row(int y) {
     return reinterpret_cast<std::uint32_t*>(data() + std::ptrdiff_t(y) * stride());
 }

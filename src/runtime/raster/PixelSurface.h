@@ -69,6 +69,9 @@ class PixelSurface {
 
     /// A row of words to write, for decoders.
     std::uint32_t* row(int y);
+    /// Turns row `y`, written by a decoder as straight-alpha 0xAARRGGBB words, into the
+    /// stored premultiplied form.
+    void premultiplyRow(int y);
     unsigned char* data();
     int stride() const;
     /// The pixels to read, brought up to date.

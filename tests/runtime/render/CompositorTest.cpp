@@ -36,6 +36,12 @@ long firstDifference(const BitmapData& a, const BitmapData& b) {
     return -1;
 }
 
+/// A named change to the scene.
+struct Step {
+    const char* name;
+    std::function<void()> apply;
+};
+
 class CompositorTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -90,11 +96,7 @@ TEST_F(CompositorTest, AnIdleFrameDrawsNothing) {
 TEST_F(CompositorTest, PartialRedrawsMatchAFullDrawing) {
     Compositor compositor;
     compositor.render(*stage);
-    struct Change {
-        const char* name;
-        std::function<void()> apply;
-    };
-    std::vector<Change> changes = {
+    std::vector<Step> changes = {
         {"move", [&] { panel->setPosition(30, 40); }},
         {"alpha", [&] { panel->setAlpha(0.5); }},
         {"child alpha", [&] { panel->getChildAt(1)->setAlpha(0.25); }},
@@ -142,11 +144,7 @@ TEST_F(CompositorTest, PartialRedrawsMatchAFullDrawing) {
     for (const auto& change : changes) {
         change.apply();
         EXPECT_TRUE(compositor.render(*stage)) << change.name;
-        auto full = renderStage(*stage);
-        long at = firstDifference(compositor.frame(), *full);
-        EXPECT_EQ(at, -1) << change.name << " at " << at % 120 << "," << at / 120 << ": "
-                          << std::hex << compositor.frame().getPixel32(at % 120, at / 120)
-                          << " drawn, " << full->getPixel32(at % 120, at / 120) << " in full";
+        EXPECT_TRUE(matchesAFullDrawing(compositor.frame(), *stage)) << change.name;
     }
 }
 
@@ -168,10 +166,6 @@ TEST_F(CompositorTest, SlidingSectionsAndOpaqueCoversMatchAFullDrawing) {
     stage->addChild(section);
     Compositor compositor;
     compositor.render(*stage);
-    struct Step {
-        const char* name;
-        std::function<void()> apply;
-    };
     std::vector<Step> steps = {
         {"slide 1", [&] { section->setX(6); }},
         {"slide 2", [&] { section->setX(16); }},
@@ -206,11 +200,7 @@ TEST_F(CompositorTest, SlidingSectionsAndOpaqueCoversMatchAFullDrawing) {
     for (const auto& step : steps) {
         step.apply();
         compositor.render(*stage);
-        auto full = renderStage(*stage);
-        long at = firstDifference(compositor.frame(), *full);
-        EXPECT_EQ(at, -1) << step.name << " at " << at % 120 << "," << at / 120 << ": " << std::hex
-                          << compositor.frame().getPixel32(at % 120, at / 120) << " drawn, "
-                          << full->getPixel32(at % 120, at / 120) << " in full";
+        EXPECT_TRUE(matchesAFullDrawing(compositor.frame(), *stage)) << step.name;
     }
 }
 
@@ -242,9 +232,7 @@ TEST_F(CompositorTest, ASectionOnASolidRectangleSlidesUnderARectangularMask) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         steps[i]();
         compositor.render(*stage);
-        auto full = renderStage(*stage);
-        long at = firstDifference(compositor.frame(), *full);
-        EXPECT_EQ(at, -1) << "step " << i << " at " << at % 120 << "," << at / 120;
+        EXPECT_TRUE(matchesAFullDrawing(compositor.frame(), *stage)) << "step " << i;
     }
 }
 
@@ -276,10 +264,6 @@ TEST_F(CompositorTest, ChangesInsideUnchangedSubtreesMatchAFullDrawing) {
     stage->addChild(mask);
     Compositor compositor, another;
     compositor.render(*stage);
-    struct Step {
-        const char* name;
-        std::function<void()> apply;
-    };
     std::vector<Step> steps = {
         {"leaf moves", [&] { leaf->setX(5); }},
         {"leaf redrawn",
@@ -320,13 +304,9 @@ TEST_F(CompositorTest, ChangesInsideUnchangedSubtreesMatchAFullDrawing) {
     for (const auto& step : steps) {
         step.apply();
         compositor.render(*stage);
-        auto full = renderStage(*stage);
-        long at = firstDifference(compositor.frame(), *full);
-        EXPECT_EQ(at, -1) << step.name << " at " << at % 120 << "," << at / 120 << ": " << std::hex
-                          << compositor.frame().getPixel32(at % 120, at / 120) << " drawn, "
-                          << full->getPixel32(at % 120, at / 120) << " in full";
+        EXPECT_TRUE(matchesAFullDrawing(compositor.frame(), *stage)) << step.name;
         another.render(*stage);
-        EXPECT_EQ(firstDifference(another.frame(), *full), -1) << step.name << " (another)";
+        EXPECT_TRUE(matchesAFullDrawing(another.frame(), *stage)) << step.name << " (another)";
     }
 }
 
@@ -363,11 +343,7 @@ TEST_F(CompositorTest, AStillSectionUnderAMovingPictureMatchesAFullDrawing) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         steps[i]();
         compositor.render(*stage);
-        auto full = renderStage(*stage);
-        long at = firstDifference(compositor.frame(), *full);
-        EXPECT_EQ(at, -1) << "step " << i << " at " << at % 120 << "," << at / 120 << ": "
-                          << std::hex << compositor.frame().getPixel32(at % 120, at / 120)
-                          << " drawn, " << full->getPixel32(at % 120, at / 120) << " in full";
+        EXPECT_TRUE(matchesAFullDrawing(compositor.frame(), *stage)) << "step " << i;
     }
 }
 
