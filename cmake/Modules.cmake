@@ -81,7 +81,7 @@ function(zq_test name dir)
     ZQ_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_precompile_headers(${name} REUSE_FROM zq_test_pch)
   zq_use_test_pch(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT
     "ZQ_STORE_DIR=${CMAKE_BINARY_DIR}/test-store;SDL_VIDEODRIVER=dummy")
 endfunction()
 

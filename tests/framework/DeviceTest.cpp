@@ -24,7 +24,7 @@ struct Screen {
 };
 
 void PrintTo(const Screen& c, std::ostream* out) {
-    *out << c.os << " " << c.width << " x " << c.height;
+    *out << c.os << "_" << c.width << "x" << c.height;
 }
 
 class DeviceTest : public FrameworkTest, public ::testing::WithParamInterface<Screen> {};

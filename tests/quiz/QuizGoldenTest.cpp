@@ -28,7 +28,7 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.name << " " << c.screen.width << " x " << c.screen.height;
+    *out << c.name << "_" << c.screen.width << "x" << c.screen.height;
 }
 
 std::vector<RankedUserModel> rankingRows(int count, int ownAt) {
