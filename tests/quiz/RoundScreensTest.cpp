@@ -2,6 +2,8 @@
 // push, the bars' still time and length, the waiting screen's fallback, and the final list's
 // cup rule and achievements.
 
+#include <functional>
+
 #include "controllers/GooglePlay.h"
 #include "controllers/RoomController.h"
 #include "quiz/QuizFixture.h"
@@ -91,6 +93,37 @@ TEST_F(RoundScreensTest, AZeroCountDownEndsAtOnce) {
     step(5000);
     EXPECT_EQ(timeOuts.size(), 1u);
 }
+
+struct ZeroStopCase {
+    std::string name;
+    std::function<void(QuizCountDown&)> stop;
+};
+
+void PrintTo(const ZeroStopCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ZeroCountDownStopTest : public RoundScreensTest,
+                              public testing::WithParamInterface<ZeroStopCase> {};
+
+TEST_P(ZeroCountDownStopTest, StopsThePendingEnd) {
+    Game::currGameType = GameModes::WARM_UP;
+    auto& timeOuts = record(ZulmoEvent::COUNT_DOWN_TIMEOUT);
+    auto screen = countDown(0);
+    GetParam().stop(*screen);
+    EXPECT_FALSE(screen->running());
+    step(5000);
+    EXPECT_TRUE(timeOuts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, ZeroCountDownStopTest,
+    testing::Values(ZeroStopCase{"destroy", [](QuizCountDown& c) { c.destroy(); }},
+                    ZeroStopCase{"stopTimer", [](QuizCountDown& c) { c.stopTimer(); }},
+                    ZeroStopCase{
+                        "roundStart",
+                        [](QuizCountDown&) { MainModel::RED5->roundStartSignal.dispatch(12); }}),
+    [](const testing::TestParamInfo<ZeroStopCase>& info) { return info.param.name; });
 
 TEST_F(RoundScreensTest, TheBackButtonLeavesTheGame) {
     auto& exits = record(ZulmoEvent::EXIT_GAME);

@@ -90,6 +90,7 @@ void QuizCountDown::setInfoText(const std::string& text) {
 
 void QuizCountDown::stopTimer() {
     timer_->stop();
+    zeroEnd_.cancel();
 }
 
 void QuizCountDown::destroy() {
