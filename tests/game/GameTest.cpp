@@ -9,6 +9,7 @@
 #include "support/FakeSocialSdk.h"
 #include "view/game/IDifficulty.h"
 #include "view/sections/quiz/QuizCountDown.h"
+#include "view/sections/quiz/QuizDificulty.h"
 #include "view/sections/quiz/QuizQuestion.h"
 #include "view/sections/quiz/QuizQuestionScores.h"
 #include "view/sections/quiz/QuizRoundWaiting.h"
@@ -298,6 +299,51 @@ TEST_F(GameTest, ARoundStartDropsTheStepsOfAPreviousRoundThatALateReplyShifted) 
     EXPECT_EQ(room().question, 1);
     EXPECT_EQ(sentWith("getRoundPoints").size(), points);
 }
+
+class LateQuestionsTest : public GameTest, public testing::WithParamInterface<int> {};
+
+// The server pushes question k 10 s into it; the game's steps count from the late reply. Each
+// chooser holds its number until the next opens, and every question is played once.
+TEST_P(LateQuestionsTest, EveryQuestionIsPlayedOnceWhateverTheServersQuestionPush) {
+    const int lateSeconds = GetParam();
+    enter();
+    timeReply(30'000);
+    push("roundStart", {kRound});
+    std::vector<std::string> choosers;
+    IDifficulty* open = nullptr;
+    int openedAt = 0;
+    for (int second = 1; second < Game::ROUND_SECONDS; ++second) {
+        step(1000);
+        const int pushed = second / Game::QUESTION_SECONDS + 1;
+        if (second % Game::QUESTION_SECONDS == Game::QUESTION_SECONDS / 2 &&
+            pushed <= Game::QUESTIONS) {
+            push("roundQuestion", {kRound, pushed});
+        }
+        if (second == lateSeconds) {
+            reply("getRoundQuestions", roundQuestions());
+        }
+        if (game->quizDificulty && game->quizDificulty.get() != open) {
+            open = game->quizDificulty.get();
+            openedAt = second;
+            auto* chooser = dynamic_cast<QuizDificulty*>(open);
+            ASSERT_TRUE(chooser);
+            choosers.push_back(chooser->questionField().text());
+        }
+        if (open && second - openedAt < Game::QUESTION_SECONDS) {
+            ASSERT_EQ(room().question, static_cast<int>(choosers.size())) << second << " s in";
+        }
+    }
+    EXPECT_EQ(choosers, (std::vector<std::string>{"QUESTION 1/5", "QUESTION 2/5", "QUESTION 3/5",
+                                                  "QUESTION 4/5", "QUESTION 5/5"}));
+    std::vector<std::string> saved;
+    for (const auto& request : sentWith("saveAnswer")) {
+        saved.push_back(request.field("id_question"));
+    }
+    EXPECT_EQ(saved, (std::vector<std::string>{"301", "302", "303", "304", "305"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondsLate, LateQuestionsTest, testing::Values(9, 12, 19),
+                         [](const auto& info) { return std::to_string(info.param); });
 
 TEST_F(GameTest, ARankingReplyAfterTheNextChooserOpenedIsNotShown) {
     enter();

@@ -67,6 +67,7 @@ Game::Game(rt::Ref<CanvasControl> canvas) : GameModes(std::move(canvas)) {
     signals_.push_back(link.timeToNextRoundSignal.add(
         [this](int seconds, int ms, int round) { timeToNextRoundArrive(seconds, ms, round); }));
     signals_.push_back(link.roundStartSignal.add([this](int round) { roundStart(round); }));
+    signals_.push_back(link.roundQuestionSignal.add([this](int) { keepQuestion(); }));
     CentralEventSystem& bus = CentralEventSystem::singleton();
     bus.addEventListener(ZulmoEvent::QUESTIONS_ARRIVED, this, &Game::questionsArrived);
     bus.addEventListener(ZulmoEvent::ROUND_RESULT_ARRIVED, this, &Game::roundResultArrived);
@@ -137,10 +138,8 @@ void Game::timeToNextRoundArrive(int seconds, int, int round) {
         room().question = *joined;
         length = seconds % QUESTION_SECONDS;
         // Scheduled even at 0, so that the count-down below exists when it runs.
-        roundStartTimer_ = rt::Clock::main().callLater(length * SECOND, [this] {
-            room().question = joinedAt_;
-            roundStart(std::nullopt);
-        });
+        roundStartTimer_ =
+            rt::Clock::main().callLater(length * SECOND, [this] { roundStart(std::nullopt); });
     }
     cleanScene();
     quizCount = rt::make<QuizCountDown>(*this, *canvas, length);
@@ -156,8 +155,9 @@ void Game::roundStart(std::optional<int> round) {
     listenForItems(false);
     if (round) {
         room().round = *round;
-        room().question = 1;
     }
+    question_ = round ? 1 : joinedAt_;
+    room().question = question_;
     if (quizCount) {
         quizCount->destroy();
         quizCount = nullptr;
@@ -309,10 +309,16 @@ void Game::cancelTempResults() {
 }
 
 void Game::newQuestionTimerEvent() {
-    room().question = room().question + 1;
+    room().question = ++question_;
     cancelTempResults();
     if (room().question <= QUESTIONS) {
         roundQuestion();
+    }
+}
+
+void Game::keepQuestion() {
+    if (question_ > 0) {
+        room().question = question_;
     }
 }
 

@@ -92,6 +92,8 @@ class Game : public GameModes, public IGame, public GameValues {
     void gotoRoundTempScores();
     void roundResultTemporary(ZulmoEvent& event);
     void newQuestionTimerEvent();
+    /// Puts the game's question number back after the server's question push moved it.
+    void keepQuestion();
     void roundResult(int round);
     void roundResultArrived(ZulmoEvent& event);
     void answerSaved(ZulmoEvent& event);
@@ -120,6 +122,10 @@ class Game : public GameModes, public IGame, public GameValues {
     /// The question a local start begins at, kept apart from the room's number, which the
     /// server's question push may change during the count-down.
     int joinedAt_ = 0;
+    /// The round's question number n from the round start on, which the game keeps in the room:
+    /// its own steps, shifted by a slow questions reply, decide it, not the server's question
+    /// push (10 s into each question), which would make a late game skip one. 0 before a round.
+    int question_ = 0;
     rt::Ref<QuizRoundScores> quizScores_;
     rt::ScopedCall roundStartTimer_;
     rt::ScopedCall newQuestionTimer_;
