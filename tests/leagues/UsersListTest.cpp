@@ -105,6 +105,17 @@ TEST_F(UsersListTest, EnteringAsksForTheUsersAndListsThemByNameWhateverTheCase) 
     EXPECT_FALSE(row("bob")->downState()->visible());
 }
 
+TEST_F(UsersListTest, NamesWithAccentedCapitalsSortBesideTheirSmallLetters) {
+    go("leaguesUsers");
+    answer(json::array({userRow(1, "óscar"), userRow(2, "álvaro"), userRow(3, "Bruno"),
+                        userRow(4, "Ólafur"), userRow(5, "Álvaro")}));
+    std::vector<std::string> names;
+    for (const json& record : records()) {
+        names.push_back(record["name"]);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Bruno", "álvaro", "Álvaro", "Ólafur", "óscar"}));
+}
+
 TEST_F(UsersListTest, ThePlusAddsTheUserAndThePressedPlusRemovesHim) {
     go("leaguesUsers");
     answer(json::array({userRow(4, "bob"), userRow(5, "Alice")}));

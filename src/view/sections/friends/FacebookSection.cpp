@@ -1,12 +1,11 @@
 #include "view/sections/friends/FacebookSection.h"
 
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <algorithm>
 
 #include "controllers/FacebookController.h"
 #include "framework/CORE.h"
 #include "framework/ILoading.h"
+#include "framework/NameOrder.h"
 #include "model/MainModel.h"
 #include "model/ReplyValue.h"
 #include "view/sections/friends/FriendsFrame.h"
@@ -24,9 +23,7 @@ json entryOf(const json& item) {
 }
 
 bool byName(const json& a, const json& b) {
-    const auto left = icu::UnicodeString::fromUTF8(a["name"].get<std::string>());
-    const auto right = icu::UnicodeString::fromUTF8(b["name"].get<std::string>());
-    return left.caseCompare(right, U_FOLD_CASE_DEFAULT) < 0;
+    return nameBefore(a["name"].get<std::string>(), b["name"].get<std::string>());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "view/sections/leagues/ListUsersSection.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "events/ZulmoEvent.h"
@@ -9,6 +8,7 @@
 #include "framework/CanvasControl.h"
 #include "framework/CentralEventSystem.h"
 #include "framework/ILoading.h"
+#include "framework/NameOrder.h"
 #include "framework/SectionDirection.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
@@ -23,12 +23,6 @@ namespace {
 // Layout in design units.
 constexpr int TITLE_TOP = 63;
 constexpr int LIST_TOP = 84;
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 }  // namespace
 
@@ -104,8 +98,8 @@ void ListUsersSection::onUsers(ZulmoEvent& event) {
                            {"isFriend", ListScreen::field(row, "isFriend")}}));
     }
     std::stable_sort(users.begin(), users.end(), [](const auto& a, const auto& b) {
-        return lowerCase((*a)["name"].template get<std::string>()) <
-               lowerCase((*b)["name"].template get<std::string>());
+        return nameBefore((*a)["name"].template get<std::string>(),
+                          (*b)["name"].template get<std::string>());
     });
     if (list_) {
         removeChild(list_.get());
