@@ -3,6 +3,7 @@
 
 #include "account/AccountFixture.h"
 #include "controllers/FacebookController.h"
+#include "framework/StageButtons.h"
 #include "view/sections/friends/FriendsListItemRender.h"
 
 namespace account_test {
@@ -111,6 +112,42 @@ TEST_F(FriendsTest, SwitchingToTheSocialTabEarlyHandsTheWaitToItsGiveUp) {
     step(1);
     EXPECT_EQ(messages(), (std::vector<std::string>{text(34)}));
 }
+
+struct TabCase {
+    std::string from;
+    std::string tab;
+    std::string to;
+    /// 1: the screen comes in from the right, as going forward; -1: from the left.
+    int side;
+};
+
+void PrintTo(const TabCase& c, std::ostream* out) {
+    *out << c.tab;
+}
+
+class TabTest : public FriendsTest, public testing::WithParamInterface<TabCase> {};
+
+// As in the league pair: the right-hand tab goes forward, the left-hand one back.
+TEST_P(TabTest, ATabBringsItsScreenInFromItsOwnSide) {
+    const TabCase c = GetParam();
+    go(c.from);
+    overlay->hide();  // as a reply would, so that the tabs can be pressed
+    const auto button = StageButtons::find(stage(), c.tab);
+    ASSERT_TRUE(button);
+    host().tap(button->rect.x + button->rect.width / 2, button->rect.y + button->rect.height / 2);
+    step(250);
+    Section* arriving = CORE::getSection(c.to);
+    ASSERT_NE(arriving, nullptr);
+    EXPECT_GT(arriving->x() * c.side, 0) << "half-way in, x " << arriving->x();
+    step(350);
+    EXPECT_EQ(CORE::getCurrentSectionPath(), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, TabTest,
+                         testing::Values(TabCase{"friends", "FriendsBtnFacebookUp", "facebook", 1},
+                                         TabCase{"facebook", "FriendsBtnContactsUp", "friends",
+                                                 -1}),
+                         [](const testing::TestParamInfo<TabCase>& info) { return info.param.to; });
 
 TEST_F(FriendsTest, LeavingBeforeTheFriendsCameShowsNoOverlayUntilTheyArrive) {
     go("facebook");

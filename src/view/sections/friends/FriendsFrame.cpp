@@ -49,16 +49,17 @@ PointM FriendsFrame::build(Section& screen, CanvasControl& canvas, Tab own, int 
 void FriendsFrame::drawTabs(CanvasControl& canvas, Tab own, int y) {
     const PointM contacts = PointM(0, y).centerXv(2 * TAB_WIDTH);
     const PointM social = contacts.cp().add(TAB_WIDTH);
+    // As in the league pair: the right-hand tab goes forward, the left-hand one back.
     if (own == Tab::CONTACTS) {
         canvas.drawSheetP(contacts, R::FriendsBtnContactsDown);
         canvas.createSheetButtonP(
             social, R::FriendsBtnFacebookUp, R::FriendsBtnFacebookDown, [](const EventData&) {
-                SectionNavigator::main().gotoSection("facebook", SectionDirection::RIGHT);
+                SectionNavigator::main().gotoSection("facebook", SectionDirection::LEFT);
             });
     } else {
         canvas.createSheetButtonP(
             contacts, R::FriendsBtnContactsUp, R::FriendsBtnContactsDown, [](const EventData&) {
-                SectionNavigator::main().gotoSection("friends", SectionDirection::LEFT);
+                SectionNavigator::main().gotoSection("friends", SectionDirection::RIGHT);
             });
         canvas.drawSheetP(social, R::FriendsBtnFacebookDown);
     }
