@@ -2,6 +2,7 @@
 
 #include "framework/CORE.h"
 #include "framework/Device.h"
+#include "framework/IDialog.h"
 #include "runtime/core/Tween.h"
 
 Section::Section() {
@@ -59,8 +60,29 @@ void Section::onTransitionOut() {
 }
 
 void Section::transitionOutComplete() {
+    dismissDialogs();
     rt::Event event(EVENT_TRANSITION_OUT_COMPLETE);
     dispatchEvent(event);
+}
+
+void Section::dismissDialogs() {
+    std::vector<rt::Ref<rt::DisplayObject>> dialogs;
+    collectDialogs(*this, dialogs);
+    for (const auto& dialog : dialogs) {
+        dynamic_cast<IDialog&>(*dialog).dismiss();
+    }
+}
+
+void Section::collectDialogs(const rt::DisplayObjectContainer& container,
+                             std::vector<rt::Ref<rt::DisplayObject>>& dialogs) {
+    for (const auto& child : container.children()) {
+        if (dynamic_cast<IDialog*>(child.get())) {
+            dialogs.push_back(child);
+        } else if (const auto* inner =
+                       dynamic_cast<const rt::DisplayObjectContainer*>(child.get())) {
+            collectDialogs(*inner, dialogs);
+        }
+    }
 }
 
 void Section::slideIn() {

@@ -3,6 +3,7 @@
 // lays itself out in device units, with the hooks and notices the navigator drives.
 
 #include <string>
+#include <vector>
 
 #include "runtime/display/Sprite.h"
 
@@ -54,6 +55,10 @@ class Section : public rt::Sprite {
     void onAddedToStage(rt::Event& event);
     void onRemovedFromStage(rt::Event& event);
     void onStageResize(rt::Event& event);
+    /// The dialogs open anywhere in the screen leave with it.
+    void dismissDialogs();
+    static void collectDialogs(const rt::DisplayObjectContainer& container,
+                               std::vector<rt::Ref<rt::DisplayObject>>& dialogs);
 
     bool isTransitionInComplete_ = false;
     rt::WeakRef<rt::Stage> listenedStage_;

@@ -1,5 +1,6 @@
 // How the profile looks on a small, a tall and a large phone: a full record after the graph's
-// reveal and the rings' growth, the trophies dialog over it, and a new player's empty profile.
+// reveal and the rings' growth, the trophies dialog over it, the same again after leaving with
+// the dialog open, and a new player's empty profile.
 
 #include <fmt/format.h>
 
@@ -29,6 +30,17 @@ class ProfileGoldenTest : public ProfileFixture, public testing::WithParamInterf
                             rt::PictureScale::FIT, 60 * Device::f, 60 * Device::f);
     }
 
+    /// Presses the trophies button and lets the dialog fade in.
+    void openTrophies() {
+        const PointM& button = profile().trophiesButton();
+        const double x = (button.x + button.width / 2) * Device::ratio;
+        const double y = (button.y + button.height / 2) * Device::ratio;
+        host().press(x, y);
+        step(20);
+        host().release(x, y);
+        step(500);
+    }
+
     std::string name(const char* shot) const {
         return fmt::format("profile/{}_{}x{}", shot, GetParam().width, GetParam().height);
     }
@@ -48,14 +60,23 @@ TEST_P(ProfileGoldenTest, TheTrophiesDialog) {
     givePicture("Avatar03.png");
     go("profile");
     step(2500);
-    const PointM& button = profile().trophiesButton();
-    const double x = (button.x + button.width / 2) * Device::ratio;
-    const double y = (button.y + button.height / 2) * Device::ratio;
-    host().press(x, y);
-    step(20);
-    host().release(x, y);
-    step(500);
+    openTrophies();
     EXPECT_MATCHES_GOLDEN(*renderStage(stage()), name("trophies"));
+}
+
+// The dialog leaves with the screen: the next visit looks as the first one did.
+TEST_P(ProfileGoldenTest, BackWithTheTrophiesDialogOpenThenAgain) {
+    fillRecord();
+    givePicture("Avatar03.png");
+    go("profile");
+    step(2500);
+    openTrophies();
+    host().key(rt::KeyboardEvent::BACK);
+    step(600);
+    ASSERT_EQ(CORE::getCurrentSectionPath(), "home");
+    go("profile");
+    step(2500);
+    EXPECT_MATCHES_GOLDEN(*renderStage(stage()), name("profile"));
 }
 
 TEST_P(ProfileGoldenTest, ANewPlayersEmptyProfile) {

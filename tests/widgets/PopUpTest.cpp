@@ -2,6 +2,7 @@
 // buttons and the content area are.
 
 #include "events/ZulmoEvent.h"
+#include "framework/Section.h"
 #include "view/components/SimplePopUp.h"
 #include "widgets/WidgetFixture.h"
 
@@ -78,6 +79,34 @@ TEST_F(PopUpTest, TheCloseControlSendsOnlyClosedAFifthOfASecondLater) {
         EXPECT_EQ(events[1].data, EventData(124));
         EXPECT_EQ(popup->parent(), nullptr);
     }
+}
+
+// However deep in the screen a dialog sits: it goes at once, said closed unless it had
+// already answered, so that its owner does not wait for it.
+TEST_F(PopUpTest, AScreenThatIsLeftTakesItsOpenDialogsWithIt) {
+    auto screen = rt::make<Section>();
+    stage->addChild(screen);
+    auto holder = rt::make<rt::Sprite>();
+    screen->addChild(holder);
+    auto nested = rt::make<SimplePopUp>(7, PopUp::SIMPLE, PopUp::OK);
+    holder->addChild(nested);
+    auto top = rt::make<SimplePopUp>(8, PopUp::LARGE, PopUp::OK);
+    screen->addChild(top);
+    auto answered = rt::make<SimplePopUp>(9, PopUp::SIMPLE, PopUp::OK);
+    screen->addChild(answered);
+    answered->close(9, false);
+    at(100);
+    events.clear();
+
+    screen->transitionOutComplete();
+    for (const auto& popup : {nested, top, answered}) {
+        EXPECT_EQ(popup->parent(), nullptr) << popup->id();
+    }
+    EXPECT_EQ(events, (std::vector<Announcement>{{ZulmoEvent::POPUP_CLOSED, 7, 100},
+                                                 {ZulmoEvent::POPUP_CLOSED, 8, 100}}));
+    EXPECT_EQ(holder->parent(), screen.get());
+    at(1000);
+    EXPECT_EQ(events.size(), 2u);
 }
 
 TEST_F(PopUpTest, EachButtonSetShowsItsButtonsAndAnswersWithTheirStatuses) {

@@ -78,6 +78,7 @@ void PopUp::close(int id, bool alert) {
         return;
     }
     closing_ = true;
+    closingAlert_ = alert;
     Motion::kill(*this);
     Motion::kill(*canvas_);
     Motion::alpha(*this, 0, FADE_SECONDS);
@@ -94,6 +95,20 @@ void PopUp::close(int id, bool alert) {
                           popup->parent()->removeChild(popup.get());
                       }
                   }});
+}
+
+void PopUp::dismiss() {
+    rt::Ref<PopUp> keep(this);
+    const bool alert = !closing_ || closingAlert_;
+    closing_ = true;
+    Motion::kill(*this);
+    Motion::kill(*canvas_);
+    if (alert) {
+        announce(ZulmoEvent::POPUP_CLOSED, static_cast<int>(id_));
+    }
+    if (parent()) {
+        parent()->removeChild(this);
+    }
 }
 
 PointM PopUp::drawArea() const {

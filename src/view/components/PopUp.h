@@ -7,10 +7,11 @@
 #include "framework/Box.h"
 #include "framework/CanvasControl.h"
 #include "framework/EventData.h"
+#include "framework/IDialog.h"
 #include "framework/PointM.h"
 #include "runtime/display/Sprite.h"
 
-class PopUp : public rt::Sprite {
+class PopUp : public rt::Sprite, public IDialog {
   public:
     // Types.
     static constexpr unsigned SIMPLE = 1;
@@ -36,6 +37,9 @@ class PopUp : public rt::Sprite {
     /// Fades out and leaves the parent; with `alert`, POPUP_CLOSED with `id` follows the fade.
     /// A dialog closes once: later calls do nothing.
     void close(int id, bool alert = true);
+    /// Leaves at once with the screen it is on; POPUP_CLOSED as the close control would say
+    /// it, unless the dialog has already answered.
+    void dismiss() override;
 
     unsigned id() const { return id_; }
     CanvasControl& canvas() { return *canvas_; }
@@ -56,4 +60,6 @@ class PopUp : public rt::Sprite {
     int bgLeft_ = 0;
     int bgTop_ = 0;
     bool closing_ = false;
+    /// A close under way will say POPUP_CLOSED at the end of its fade.
+    bool closingAlert_ = false;
 };
