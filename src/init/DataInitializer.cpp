@@ -68,11 +68,20 @@ void DataInitializer::onGroupComplete(rt::Event&) {
         StartupFailure::stop(FilesController::getXMLPath("texts.xml"), error);
         return;
     }
+    std::vector<ResourceVO> textEntries = entries(texts->document_element(), "text");
+    // Screens read texts by position: a short table would throw in whichever handler reads
+    // past its end, and start-up would stall on a blank screen.
+    if (textEntries.size() < MainModel::TEXT_COUNT) {
+        StartupFailure::stop(FilesController::getXMLPath("texts.xml"),
+                             std::to_string(textEntries.size()) + " text entries, " +
+                                 std::to_string(MainModel::TEXT_COUNT) + " needed");
+        return;
+    }
     MainModel& model = MainModel::instance();
     for (ResourceVO& entry : entries(achievements->document_element(), "achiev")) {
         model.achivments.push_back(std::move(entry));
     }
-    for (ResourceVO& entry : entries(texts->document_element(), "text")) {
+    for (ResourceVO& entry : textEntries) {
         model.texts.push_back(std::move(entry));
     }
     group.remove(ACHIEVEMENTS_ID);

@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair<const char*, const char*>{"config/settings.xml", nullptr},
                       std::pair<const char*, const char*>{"assets/StyleSheet.css", nullptr},
                       std::pair<const char*, const char*>{"storage/xml/texts.xml", "<data>"},
+                      std::pair<const char*, const char*>{
+                          "storage/xml/texts.xml", "<data><text><value>a</value></text></data>"},
                       std::pair<const char*, const char*>{"storage/xml/achievments.xml", nullptr},
                       std::pair<const char*, const char*>{"storage/mp3/toque.mp3", nullptr}));
 
