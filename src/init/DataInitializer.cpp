@@ -4,8 +4,10 @@
 
 #include "controllers/FilesController.h"
 #include "framework/CORE.h"
+#include "framework/Device.h"
 #include "framework/StartupFailure.h"
 #include "framework/XMLLoader.h"
+#include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "runtime/core/BulkLoader.h"
 #include "runtime/core/Package.h"
@@ -75,6 +77,13 @@ void DataInitializer::onGroupComplete(rt::Event&) {
         StartupFailure::stop(FilesController::getXMLPath("texts.xml"),
                              std::to_string(textEntries.size()) + " text entries, " +
                                  std::to_string(MainModel::TEXT_COUNT) + " needed");
+        return;
+    }
+    // A screen draws its art and press buttons from the sheet: without it the sign-in screen
+    // would show invisible controls.
+    std::string why;
+    if (!R::loadSpriteSheet(why)) {
+        StartupFailure::stop(R::sheetPath(Device::f), why);
         return;
     }
     MainModel& model = MainModel::instance();
