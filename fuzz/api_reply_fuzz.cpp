@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes as an API reply body: the JSON parse the API call does, the reply
-// views of the event, and the records the controllers fill from the values.
+// Feeds arbitrary bytes as an API reply body: the decoding the API call does, the reply views
+// of the event, and the records the controllers fill from the values. scripts/fuzz.sh lets its
+// inputs grow to 256 KB, so replies nest far deeper than the decoding takes.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "model/vo/LeagueVO.h"
 #include "model/vo/LevelVO.h"
 #include "model/vo/QuestionVO.h"
+#include "services/APICall.h"
 
 namespace {
 
@@ -34,14 +36,11 @@ void mapRecords(const nlohmann::json& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    nlohmann::json payload = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (payload.is_discarded()) {
-        payload = nlohmann::json::object();
-    }
-    const ZulmoEvent event("fuzz", std::move(payload));
+    const std::string body(reinterpret_cast<const char*>(data), size);
+    const ZulmoEvent event("fuzz", APICall::decode(body));
     event.code();
     event.SUCCESS();
-    const nlohmann::json values = event.values();
+    const nlohmann::json& values = event.values();
     mapRecords(values);
     if (values.is_array() || values.is_object()) {
         for (const auto& item : values) {

@@ -28,13 +28,21 @@ cmake --build build/fuzz -j "${ZQ_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 mkdir -p build/fuzz/artifacts build/fuzz/logs
 echo "fuzzing ${#targets[@]} targets for ${seconds}s each, in parallel"
+# libFuzzer keeps inputs to 4 KB unless told otherwise: API replies may grow to 256 KB, so that
+# their nesting can reach depths that once overflowed the stack.
+options_of() {
+  case "$1" in
+    api_reply_fuzz) echo "-max_len=262144" ;;
+  esac
+}
 pids=()
 for target in "${targets[@]}"; do
   name=${target%_fuzz}
   mkdir -p "build/fuzz/corpus/$name"
   # stdout and stderr of the code under test are closed; libFuzzer reports on its own copy.
   build/fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -close_fd_mask=3 -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/"$target"- \
+    $(options_of "$target") -close_fd_mask=3 -print_final_stats=1 \
+    -artifact_prefix=build/fuzz/artifacts/"$target"- \
     "build/fuzz/corpus/$name" "fuzz/corpus/$name" >"build/fuzz/logs/$target.log" 2>&1 &
   pids+=($!)
 done

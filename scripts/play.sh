@@ -44,8 +44,12 @@ sed -i -E -e "s#(https?://127\.0\.0\.1):[0-9]+/#\1:$http_port/#g" \
   -e "s#rtmp://127\.0\.0\.1:[0-9]+/#rtmp://127.0.0.1:$rtmp_port/#" "$settings"
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/zulmo-quiz"
-mkdir -p -m 700 "$data"
+# The database and the log name players: the folder and what the server writes are the
+# owner's only, also when an older start made them readable (the server tightens its files).
+mkdir -p "$data"
+chmod 700 "$data"
 log="$data/devserver.log"
+umask 077
 
 server=""
 client=""

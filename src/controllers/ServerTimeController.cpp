@@ -24,7 +24,7 @@ ServerTimeController::ServerTimeController() {
 }
 
 void ServerTimeController::onReplyWithTime(ZulmoEvent& event) {
-    const nlohmann::json values = event.values();
+    const nlohmann::json& values = event.values();
     const auto* time = ReplyValue::truthyMember(values, "time");
     if (!time || !time->is_object()) {
         return;
@@ -35,7 +35,7 @@ void ServerTimeController::onReplyWithTime(ZulmoEvent& event) {
 }
 
 void ServerTimeController::onTimeArrived(ZulmoEvent& event) {
-    const nlohmann::json values = event.values();
+    const nlohmann::json& values = event.values();
     if (const auto* timestamp = ReplyValue::member(values, "timestamp")) {
         update(ReplyValue::toWhole(*timestamp));
     }

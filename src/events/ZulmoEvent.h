@@ -14,8 +14,9 @@ class ZulmoEvent : public ItemEvent {
 
     std::unique_ptr<rt::Event> clone() const override;
 
-    /// The payload's truthy `values` member; else the payload when truthy; else null.
-    nlohmann::json values() const;
+    /// The payload's truthy `values` member; else the payload when truthy; else null. Read in
+    /// place: every listener of a reply shares it, none copies it.
+    const nlohmann::json& values() const;
     /// The payload's truthy `code` member as a 32-bit integer; else 1.
     int code() const;
     /// Whether a truthy `code` member is above 0; true without one.
@@ -68,6 +69,9 @@ class ZulmoEvent : public ItemEvent {
     static inline const std::string REPORT_BUG = "REPORT_BUG";
 
   private:
-    /// The payload as JSON: a reply as it is; another payload converted into `scratch`.
-    const nlohmann::json& payload(nlohmann::json& scratch) const;
+    /// The payload as JSON: a reply as it is; another payload converted into `converted_`
+    /// (a number, a text or a small object, none with a `values` member).
+    const nlohmann::json& payload() const;
+
+    mutable nlohmann::json converted_;
 };

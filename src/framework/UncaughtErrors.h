@@ -1,6 +1,5 @@
 #pragma once
-// Drops errors that escape a handler so that the run goes on; a debug build writes them to
-// the console.
+// Drops errors that escape a handler so that the run goes on, writing each on standard error.
 
 #include <functional>
 

@@ -4,8 +4,10 @@
 
 #include "controllers/FilesController.h"
 #include "framework/CORE.h"
+#include "framework/Device.h"
 #include "framework/StartupFailure.h"
 #include "framework/XMLLoader.h"
+#include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "runtime/core/BulkLoader.h"
 #include "runtime/core/Package.h"
@@ -68,11 +70,27 @@ void DataInitializer::onGroupComplete(rt::Event&) {
         StartupFailure::stop(FilesController::getXMLPath("texts.xml"), error);
         return;
     }
+    std::vector<ResourceVO> textEntries = entries(texts->document_element(), "text");
+    // Screens read texts by position: a short table would throw in whichever handler reads
+    // past its end, and start-up would stall on a blank screen.
+    if (textEntries.size() < MainModel::TEXT_COUNT) {
+        StartupFailure::stop(FilesController::getXMLPath("texts.xml"),
+                             std::to_string(textEntries.size()) + " text entries, " +
+                                 std::to_string(MainModel::TEXT_COUNT) + " needed");
+        return;
+    }
+    // A screen draws its art and press buttons from the sheet: without it the sign-in screen
+    // would show invisible controls.
+    std::string why;
+    if (!R::loadSpriteSheet(why)) {
+        StartupFailure::stop(R::sheetPath(Device::f), why);
+        return;
+    }
     MainModel& model = MainModel::instance();
     for (ResourceVO& entry : entries(achievements->document_element(), "achiev")) {
         model.achivments.push_back(std::move(entry));
     }
-    for (ResourceVO& entry : entries(texts->document_element(), "text")) {
+    for (ResourceVO& entry : textEntries) {
         model.texts.push_back(std::move(entry));
     }
     group.remove(ACHIEVEMENTS_ID);

@@ -1,6 +1,7 @@
 #pragma once
 // The data step: reads the sound, the achievements and the texts through the global file
-// group, makes the four font faces available, and hands the entries to the application model.
+// group, makes the four font faces available, decodes the sprite sheet, and hands the entries
+// to the application model.
 
 #include <string>
 #include <vector>

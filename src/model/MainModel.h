@@ -6,6 +6,7 @@
 // The data step of start-up fills `texts` and `achivments` directly, in file order:
 //     MainModel::instance().texts.push_back(entry);
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ class MainModel {
     static ILoading& loading();
     /// Loads the two list pictures and the picture of every avatar already in `avatars`.
     static void loadGameImages();
+
+    /// The entries of the texts file, positions 0 to 39; the data step refuses fewer.
+    static constexpr std::size_t TEXT_COUNT = 40;
 
     /// The text at position `id` of the texts table; out of range is a programming error.
     std::string getText(int id) const;

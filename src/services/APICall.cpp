@@ -59,14 +59,30 @@ void APICall::call(const std::string& callbackEvent, const std::string& action,
         });
 }
 
+// The parser keeps its own stack, but copying, comparing or writing a value recurses once per
+// level: a reply nested deeper than any the API sends is refused like one that does not parse.
+nlohmann::json APICall::decode(const std::string& body) {
+    bool tooDeep = false;
+    const auto refuseDeep = [&tooDeep](int depth, nlohmann::json::parse_event_t event,
+                                       nlohmann::json&) {
+        using Event = nlohmann::json::parse_event_t;
+        if ((event == Event::object_start || event == Event::array_start) &&
+            depth >= MAX_REPLY_DEPTH) {
+            tooDeep = true;
+        }
+        return !tooDeep;
+    };
+    nlohmann::json payload = nlohmann::json::parse(body, refuseDeep, false);
+    if (tooDeep || payload.is_discarded()) {
+        trace("Error parsing JSON");
+        return nlohmann::json::object();
+    }
+    return payload;
+}
+
 void APICall::onComplete(ZulmoURLLoaderModel& loader, const std::string& action,
                          const std::string& body) {
-    nlohmann::json payload = nlohmann::json::parse(body, nullptr, false);
-    if (payload.is_discarded()) {
-        trace("Error parsing JSON");
-        payload = nlohmann::json::object();
-    }
-    ZulmoEvent event(loader.id, std::move(payload));
+    ZulmoEvent event(loader.id, decode(body));
     event.action = action;
     CentralEventSystem::singleton().dispatchEvent(event);
 }

@@ -26,6 +26,13 @@ class APICall : public rt::EventDispatcher {
     void call(const std::string& callbackEvent, const std::string& action,
               const nlohmann::json& vars = nullptr);
 
+    /// Replies nest no deeper than this many objects and arrays.
+    static constexpr int MAX_REPLY_DEPTH = 512;
+
+    /// The payload of a reply body: its JSON value; an empty object (traced) when it does not
+    /// parse or nests deeper than MAX_REPLY_DEPTH.
+    static nlohmann::json decode(const std::string& body);
+
     /// The form of one call: `action` first when not empty, then each member's value as text.
     static rt::FormFields formFields(const std::string& action, const nlohmann::json& vars);
 

@@ -113,12 +113,17 @@ TEST_P(BrokenStartupTest, AFileThatCannotBeReadOrParsedStopsStartUp) {
     EXPECT_EQ(CORE::getCurrentSectionPath(), "");
 }
 
+// The sheet is the 2x one at the fixture's 360 by 640.
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenStartupTest,
     ::testing::Values(std::pair<const char*, const char*>{"config/settings.xml", "<settings><"},
                       std::pair<const char*, const char*>{"config/settings.xml", nullptr},
                       std::pair<const char*, const char*>{"assets/StyleSheet.css", nullptr},
                       std::pair<const char*, const char*>{"storage/xml/texts.xml", "<data>"},
+                      std::pair<const char*, const char*>{
+                          "storage/xml/texts.xml", "<data><text><value>a</value></text></data>"},
+                      std::pair<const char*, const char*>{"assets/assetsHD.png", nullptr},
+                      std::pair<const char*, const char*>{"assets/assetsHD.png", "not a picture"},
                       std::pair<const char*, const char*>{"storage/xml/achievments.xml", nullptr},
                       std::pair<const char*, const char*>{"storage/mp3/toque.mp3", nullptr}));
 

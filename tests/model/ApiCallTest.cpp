@@ -85,6 +85,33 @@ TEST_F(ApiCall, BodyThatIsNotJsonRaisesAnEmptyObjectAndTracesIt) {
     EXPECT_TRUE(bus.last->SUCCESS());
 }
 
+struct NestingCase {
+    int depth;
+    bool refused;
+};
+
+class ApiCallNesting : public ApiCall, public ::testing::WithParamInterface<NestingCase> {};
+
+// Copying or comparing a value recurses once per level: a 100,000-deep reply overflowed the
+// stack when a listener read its values.
+TEST_P(ApiCallNesting, AReplyNestedTooDeepIsRefusedLikeOneThatDoesNotParse) {
+    const NestingCase& c = GetParam();
+    MainModel::API->call("PING", "getTime");
+    testing::internal::CaptureStdout();
+    http.reply(std::string(c.depth, '[') + std::string(c.depth, ']'));
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(bus.entries.size(), 1u);
+    EXPECT_EQ(out.find("Error parsing JSON") != std::string::npos, c.refused) << out;
+    const json& values = bus.last->values();
+    EXPECT_EQ(values.is_array(), !c.refused);
+    EXPECT_EQ(values == json::object(), c.refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ApiCallNesting,
+                         ::testing::Values(NestingCase{APICall::MAX_REPLY_DEPTH, false},
+                                           NestingCase{APICall::MAX_REPLY_DEPTH + 1, true},
+                                           NestingCase{100'000, true}));
+
 TEST_F(ApiCall, TraceNamesTheActionAndNoCredential) {
     testing::internal::CaptureStdout();
     MainModel::API->call("LOGIN", "doLogin", {{"username", "zed"}, {"password", "s3cr3tPw"}});

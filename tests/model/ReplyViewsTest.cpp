@@ -64,6 +64,15 @@ TEST(ReplyViewsOfOtherPayloads, NothingReadsAsNullAndAPairAsAnObject) {
     EXPECT_EQ(pair.values(), (json{{"status", 2}, {"id", 5}}));
 }
 
+TEST(ReplyViewsOfOtherPayloads, EveryReaderSharesTheReplysValues) {
+    ZulmoEvent event(ZulmoEvent::LOGIN, json{{"code", 1}, {"values", {{"name", "zed"}}}});
+    const json& reply = std::get<json>(event.data);
+    EXPECT_EQ(&event.values(), &reply.at("values"));
+
+    ZulmoEvent bare(ZulmoEvent::GET_USERS, json::array({1}));
+    EXPECT_EQ(&bare.values(), &std::get<json>(bare.data));
+}
+
 TEST(ZulmoEventClone, KeepsClassTypeAndPayload) {
     ZulmoEvent event(ZulmoEvent::GET_USERS, json{{"values", {1}}});
     auto copy = event.clone();

@@ -16,14 +16,47 @@
 namespace devserver {
 namespace {
 
-/// The database holds password hashes, e-mails and session digests: a missing folder and file
-/// are made for the owner only (SQLite gives its -wal and -shm files the file's mode).
-void createPrivately(const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(path).parent_path();
+namespace fs = std::filesystem;
+
+/// The files SQLite keeps beside the database.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+bool isDatabaseFile(const std::string& name, const std::string& database) {
+    if (name == database) {
+        return true;
+    }
+    for (const char* suffix : kCompanions) {
+        if (name == database + suffix) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A folder holding nothing but the database's files is the database's own; a shared one
+/// (the working folder, /tmp) keeps its mode.
+bool holdsOnlyTheDatabase(const fs::path& folder, const fs::path& database) {
+    std::error_code failure;
+    for (fs::directory_iterator it(folder, failure), end; !failure && it != end;
+         it.increment(failure)) {
+        if (!isDatabaseFile(it->path().filename().string(), database.filename().string())) {
+            return false;
+        }
+    }
+    return !failure;
+}
+
+/// The database holds password hashes, e-mails and session digests: its folder and files are
+/// for the owner only, also when they were made by hand or by an older server (SQLite gives
+/// new -wal and -shm files the database's mode, so older ones are tightened here).
+void makePrivate(const std::string& path) {
+    const fs::path database(path);
+    const fs::path folder = database.parent_path();
     std::error_code failure;
     if (!folder.empty() && !fs::exists(folder, failure)) {
         fs::create_directories(folder, failure);
+        fs::permissions(folder, fs::perms::owner_all, failure);
+    } else if (!folder.empty() && holdsOnlyTheDatabase(folder, database)) {
         fs::permissions(folder, fs::perms::owner_all, failure);
     }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -33,12 +66,17 @@ void createPrivately(const std::string& path) {
         throw DatabaseError(
             fmt::format("cannot create database {}: {}", path, std::strerror(errno)));
     }
+    const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(database, ownerOnly, failure);
+    for (const char* suffix : kCompanions) {
+        fs::permissions(path + suffix, ownerOnly, failure);
+    }
 }
 
 }  // namespace
 
 Database::Database(const std::string& path) {
-    createPrivately(path);
+    makePrivate(path);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";

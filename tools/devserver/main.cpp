@@ -26,6 +26,7 @@
 #include "Database.h"
 #include "DevServer.h"
 #include "GameServer.h"
+#include "PrivateLog.h"
 #include "QuestionBank.h"
 #include "RemotingGateway.h"
 #include "ScaledClock.h"
@@ -147,6 +148,8 @@ int serve(const Options& options) {
         std::lock_guard lock(logMutex);
         std::fprintf(stderr, "%s\n", line.c_str());
     };
+    devserver::makeLogPrivate(STDOUT_FILENO);
+    devserver::makeLogPrivate(STDERR_FILENO);
     raiseDescriptorLimit();
     const auto bank = devserver::QuestionBank::fromFile(options.questions);
     devserver::Database db(options.db);

@@ -1,6 +1,7 @@
 #include "init/resources/R.h"
 
 #include <array>
+#include <filesystem>
 #include <iostream>
 
 #include "framework/Device.h"
@@ -47,17 +48,28 @@ const std::string& R::sheetPath(int f) {
     return f == 1 ? SHEET_1X : SHEET_2X;
 }
 
-rt::BitmapData& R::spriteSheet() {
+bool R::loadSpriteSheet(std::string& why) {
     auto& sheet = chosenSheet();
-    if (!sheet) {
-        const std::string& relative = sheetPath(Device::f);
-        sheet = rt::Picture::load(rt::Package::path(relative));
-        if (!sheet) {
-            std::cerr << "sprite sheet missing from the package: " << relative << "\n";
-            sheet = rt::make<rt::BitmapData>(0, 0, true, 0);
-        }
+    if (sheet) {
+        return true;
     }
-    return *sheet;
+    const std::string path = rt::Package::path(sheetPath(Device::f));
+    sheet = rt::Picture::load(path);
+    if (!sheet) {
+        std::error_code failure;
+        why = std::filesystem::is_regular_file(path, failure) ? "not a PNG or JPEG picture"
+                                                              : "the file cannot be read";
+    }
+    return sheet != nullptr;
+}
+
+rt::BitmapData& R::spriteSheet() {
+    std::string why;
+    if (!loadSpriteSheet(why)) {
+        std::cerr << "sprite sheet " << sheetPath(Device::f) << ": " << why << "\n";
+        chosenSheet() = rt::make<rt::BitmapData>(0, 0, true, 0);
+    }
+    return *chosenSheet();
 }
 
 const rt::Rect& R::game(const rt::Rect& r) {

@@ -24,8 +24,11 @@ class R {
 
     /// The sheet for a factor: the 1x sheet for f 1, the 2x sheet for any other value.
     static const std::string& sheetPath(int f);
-    /// The sheet for Device::f, chosen and decoded at the first call and kept for the run. A
-    /// sheet missing from the package reads as an empty image, so cuts come out transparent.
+    /// Decodes the sheet for Device::f and keeps it for the run (the data step of start-up
+    /// does, and stops when it cannot); false with `why` when it is missing or undecodable.
+    static bool loadSpriteSheet(std::string& why);
+    /// The kept sheet, loaded at the first call when start-up did not. One that cannot be
+    /// loaded reads as an empty image, so cuts come out transparent.
     static rt::BitmapData& spriteSheet();
     /// The region to draw for `r` in the mode of GameValues::currGameType: the Blue colouring in
     /// pass-the-device (1), the Purple one in the warm-up (3), else `r` itself.

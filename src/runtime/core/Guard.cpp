@@ -4,10 +4,9 @@
 
 namespace rt {
 
-void reportUncaught([[maybe_unused]] const char* what) {
-#ifndef NDEBUG
+// Every build writes it: a dropped error that leaves the run stuck must say why somewhere.
+void reportUncaught(const char* what) {
     std::cerr << "Uncaught error: " << what << std::endl;
-#endif
 }
 
 }  // namespace rt

@@ -1,13 +1,13 @@
 #pragma once
 // Runs one callback so that an error escaping it is dropped and the caller goes on with the
-// next: a broken handler costs only its own work, never the rest of a frame. Debug builds
-// write the dropped error to the console.
+// next: a broken handler costs only its own work, never the rest of a frame. The dropped error
+// is written on standard error.
 
 #include <exception>
 
 namespace rt {
 
-/// Notes an error that escaped a callback (debug builds only).
+/// Writes an error that escaped a callback on standard error.
 void reportUncaught(const char* what);
 
 /// Runs `fn`; an exception from it is dropped. Returns false when one was.

@@ -185,7 +185,7 @@ void Game::questionsArrived(ZulmoEvent& event) {
     for (auto& list : questions_) {
         list.clear();
     }
-    const nlohmann::json values = event.values();
+    const nlohmann::json& values = event.values();
     if (values.is_array()) {
         for (const auto& element : values) {
             QuestionVO q(element);
@@ -352,7 +352,7 @@ void Game::roundResultArrived(ZulmoEvent& event) {
 
 std::vector<RankedUserModel> Game::rankingRows(ZulmoEvent& event) const {
     std::vector<RankedUserModel> rows;
-    const nlohmann::json values = event.values();
+    const nlohmann::json& values = event.values();
     if (!values.is_array()) {
         return rows;
     }

@@ -34,7 +34,7 @@ std::optional<QuestionVO> TrainingQuestions::take(int level) {
 }
 
 int TrainingQuestions::store(const ZulmoEvent& reply) {
-    const nlohmann::json values = reply.values();
+    const nlohmann::json& values = reply.values();
     const nlohmann::json* levelValue = ReplyValue::member(values, "level");
     const int level = levelValue ? ReplyValue::parseInt(*levelValue) : 0;
     if (!validLevel(level)) {

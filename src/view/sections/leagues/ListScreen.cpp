@@ -69,9 +69,10 @@ void ListScreen::giveUp() {
     CORE::gotoSection("home", SectionDirection::LEFT);
 }
 
-nlohmann::json ListScreen::rowsOf(const ZulmoEvent& reply) {
-    nlohmann::json rows = reply.values();
-    return rows.is_array() ? rows : nlohmann::json::array();
+const nlohmann::json& ListScreen::rowsOf(const ZulmoEvent& reply) {
+    static const nlohmann::json none = nlohmann::json::array();
+    const nlohmann::json& rows = reply.values();
+    return rows.is_array() ? rows : none;
 }
 
 nlohmann::json ListScreen::field(const nlohmann::json& row, const std::string& key) {

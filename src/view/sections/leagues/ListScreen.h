@@ -45,7 +45,7 @@ class ListScreen {
     /// The league screens' give-up: text 34, then home.
     static void giveUp();
     /// The reply's rows; none when its `values` is no list.
-    static nlohmann::json rowsOf(const ZulmoEvent& reply);
+    static const nlohmann::json& rowsOf(const ZulmoEvent& reply);
     /// A row's member; null when absent or when the row is no object.
     static nlohmann::json field(const nlohmann::json& row, const std::string& key);
     /// A row's `name` as text; "" when absent or null.
