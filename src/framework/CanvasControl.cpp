@@ -115,19 +115,24 @@ void CanvasControl::onMouseDown(rt::MouseEvent& event) {
         stage->addEventListener(rt::MouseEvent::MOUSE_UP, this, &CanvasControl::onStageMouseUp);
     }
     const rt::Point local = globalToLocal({event.stageX, event.stageY});
-    CanvasBitmap* taker = nullptr;
-    for (auto& [key, layer] : canvasArr_) {
-        if (layer->_mouseEnable &&
-            layer->getBtnFromPoint(static_cast<int>(local.x), static_cast<int>(local.y))) {
-            taker = layer.get();
-        }
-    }
+    CanvasBitmap* taker = layerAt(local);
     selectedCanvas_ = taker;
     if (taker) {
         // Keeps the layer alive through a handler that replaces it.
         rt::Ref<CanvasBitmap> hold(taker);
         hold->mouseDownHandler(local.x, local.y);
     }
+}
+
+CanvasBitmap* CanvasControl::layerAt(rt::Point local) const {
+    CanvasBitmap* taker = nullptr;
+    for (const auto& [key, layer] : canvasArr_) {
+        if (layer->_mouseEnable &&
+            layer->getBtnFromPoint(static_cast<int>(local.x), static_cast<int>(local.y))) {
+            taker = layer.get();
+        }
+    }
+    return taker;
 }
 
 void CanvasControl::onStageMouseUp(rt::MouseEvent&) {

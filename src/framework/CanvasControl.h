@@ -54,6 +54,10 @@ class CanvasControl : public rt::Sprite {
                             rt::Ref<rt::BitmapData> downState, CanvasHandler handler = {},
                             EventData data = {}, bool toogle = false, int group = 0);
 
+    /// The layer a press at a point of the canvas goes to: the highest key with the mouse flag
+    /// on and art or a button there; null where none has.
+    CanvasBitmap* layerAt(rt::Point local) const;
+
     int w() const { return w_; }
     int h() const { return h_; }
     /// The layer that took the current press, if any.

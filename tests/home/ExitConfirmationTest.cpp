@@ -1,6 +1,7 @@
 // The back key on the home screen: one confirmation at a time, closed by CANCEL or its close
 // control, and YES ends the application.
 
+#include "framework/StageButtons.h"
 #include "home/HomeFixture.h"
 
 namespace home_test {
@@ -52,6 +53,17 @@ TEST_F(ExitConfirmationTest, TwoBackKeysShowOneConfirmationOnTop) {
     EXPECT_EQ(question->text(), "Do you really want to exit?");
     EXPECT_EQ(question->y(), popUp->drawArea().y + 36);
     EXPECT_EQ(CORE::getCurrentSectionPath(), "home");
+}
+
+TEST_F(ExitConfirmationTest, WhileOpenOnlyItsButtonsAreListedAsPressable) {
+    back();
+    step(300);
+    std::vector<std::string> names;
+    for (const StageButton& button : StageButtons::list(host().stage())) {
+        names.push_back(button.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"popupBtnCancel", "popupBtnYes", "btClosePopUpUp"}))
+        << "the home screen's buttons lie under the pop-up";
 }
 
 TEST_F(ExitConfirmationTest, CancelAndTheCloseControlCloseItAndTheNextBackKeyOpensANewOne) {

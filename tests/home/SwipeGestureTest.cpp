@@ -23,17 +23,17 @@ class SwipeGestureTest : public testing::Test {
         child->graphics().drawRect(100, 0, 100, 100);
         target->addChild(child);
         stage->addChild(target);
-        gesture = rt::make<rt::SwipeGesture>(*target, 40, 500, clock);
+        gesture = rt::make<rt::SwipeGesture>(*target, 40, 500);
         gesture->swiped.add([this](double offset) { swipes.push_back(offset); });
     }
 
     /// A press at `from`, `millis` later a release at `to`.
     void drag(rt::Point from, rt::Point to, rt::Millis millis) {
-        stage->pointerDown(from.x, from.y);
+        stage->pointerDown(from.x, from.y, clock.now());
         clock.advanceBy(millis / 2);
-        stage->pointerMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+        stage->pointerMove((from.x + to.x) / 2, (from.y + to.y) / 2, clock.now());
         clock.advanceBy(millis - millis / 2);
-        stage->pointerUp(to.x, to.y);
+        stage->pointerUp(to.x, to.y, clock.now());
     }
 
     rt::Clock clock;
@@ -79,9 +79,9 @@ TEST_F(SwipeGestureTest, QuickHorizontalMovesFromThePressedObjectAreSwipes) {
 }
 
 TEST_F(SwipeGestureTest, TheTimeCountsFromTheLastPress) {
-    stage->pointerDown(20, 50);
+    stage->pointerDown(20, 50, clock.now());
     clock.advanceBy(2000);
-    stage->pointerUp(20, 50);
+    stage->pointerUp(20, 50, clock.now());
     drag({20, 50}, {100, 50}, 300);
     EXPECT_EQ(swipes, std::vector<double>{80});
 }
@@ -92,9 +92,9 @@ TEST_F(SwipeGestureTest, AnObjectOffTheStageAndAGoneRecogniserHearNothing) {
     EXPECT_TRUE(swipes.empty());
 
     stage->addChild(target);
-    stage->pointerDown(20, 50);
+    stage->pointerDown(20, 50, clock.now());
     gesture = nullptr;
-    stage->pointerUp(100, 50);
+    stage->pointerUp(100, 50, clock.now());
     drag({20, 50}, {100, 50}, 100);
     EXPECT_TRUE(swipes.empty());
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/core/Clock.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Geometry.h"
 
@@ -18,12 +19,13 @@ class MouseEvent : public Event {
     static inline const std::string MOUSE_OVER = "mouseOver";
     static inline const std::string CLICK = "click";
 
-    MouseEvent(std::string type, double stageX, double stageY, Point local)
+    MouseEvent(std::string type, double stageX, double stageY, Point local, Millis time)
         : Event(std::move(type), true, false),
           stageX(stageX),
           stageY(stageY),
           localX(local.x),
-          localY(local.y) {}
+          localY(local.y),
+          time(time) {}
     std::unique_ptr<Event> clone() const override { return std::make_unique<MouseEvent>(*this); }
 
     double stageX;
@@ -31,6 +33,8 @@ class MouseEvent : public Event {
     /// In the target's coordinates.
     double localX;
     double localY;
+    /// When the input happened, on the host's clock: a frame may run well after it.
+    Millis time;
 };
 
 class KeyboardEvent : public Event {

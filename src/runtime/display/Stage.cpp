@@ -167,48 +167,49 @@ DisplayObject* Stage::pointerTarget(double x, double y) {
     return this;
 }
 
-void Stage::sendPointer(const std::string& type, DisplayObject* target, double x, double y) {
-    MouseEvent event(type, x, y, target->globalToLocal({x, y}));
+void Stage::sendPointer(const std::string& type, DisplayObject* target, double x, double y,
+                        Millis time) {
+    MouseEvent event(type, x, y, target->globalToLocal({x, y}), time);
     target->dispatchEvent(event);
 }
 
-void Stage::updateOver(DisplayObject* target, double x, double y) {
+void Stage::updateOver(DisplayObject* target, double x, double y, Millis time) {
     Ref<DisplayObject> old = over_.lock();
     if (old.get() == target) {
         return;
     }
     over_ = WeakRef<DisplayObject>(target);
     if (old) {
-        sendPointer(MouseEvent::MOUSE_OUT, old.get(), x, y);
+        sendPointer(MouseEvent::MOUSE_OUT, old.get(), x, y, time);
     }
-    sendPointer(MouseEvent::MOUSE_OVER, target, x, y);
+    sendPointer(MouseEvent::MOUSE_OVER, target, x, y, time);
 }
 
-void Stage::pointerDown(double x, double y) {
+void Stage::pointerDown(double x, double y, Millis time) {
     Ref<Stage> keep(this);
     Ref<DisplayObject> target(pointerTarget(x, y));
     pointerDown_ = true;
     pressed_ = WeakRef<DisplayObject>(target.get());
-    updateOver(target.get(), x, y);
-    sendPointer(MouseEvent::MOUSE_DOWN, target.get(), x, y);
+    updateOver(target.get(), x, y, time);
+    sendPointer(MouseEvent::MOUSE_DOWN, target.get(), x, y, time);
 }
 
-void Stage::pointerMove(double x, double y) {
+void Stage::pointerMove(double x, double y, Millis time) {
     Ref<Stage> keep(this);
     Ref<DisplayObject> target(pointerTarget(x, y));
-    updateOver(target.get(), x, y);
-    sendPointer(MouseEvent::MOUSE_MOVE, target.get(), x, y);
+    updateOver(target.get(), x, y, time);
+    sendPointer(MouseEvent::MOUSE_MOVE, target.get(), x, y, time);
 }
 
-void Stage::pointerUp(double x, double y) {
+void Stage::pointerUp(double x, double y, Millis time) {
     Ref<Stage> keep(this);
     Ref<DisplayObject> target(pointerTarget(x, y));
     Ref<DisplayObject> pressed = pressed_.lock();
     pointerDown_ = false;
     pressed_ = {};
-    sendPointer(MouseEvent::MOUSE_UP, target.get(), x, y);
+    sendPointer(MouseEvent::MOUSE_UP, target.get(), x, y, time);
     if (pressed && pressed == target) {
-        sendPointer(MouseEvent::CLICK, target.get(), x, y);
+        sendPointer(MouseEvent::CLICK, target.get(), x, y, time);
     }
 }
 

@@ -30,10 +30,10 @@ class Stage : public DisplayObjectContainer {
     /// "render" to listeners on the stage when it was requested.
     void runFrameEvents();
 
-    // Input from the host, in stage pixels.
-    void pointerDown(double x, double y);
-    void pointerMove(double x, double y);
-    void pointerUp(double x, double y);
+    // Input from the host, in stage pixels, stamped with the clock time it happened at.
+    void pointerDown(double x, double y, Millis time = Clock::main().now());
+    void pointerMove(double x, double y, Millis time = Clock::main().now());
+    void pointerUp(double x, double y, Millis time = Clock::main().now());
     /// Returns false when a listener prevented the key's default action.
     bool keyDown(std::uint32_t keyCode, bool ctrl = false);
     void keyUp(std::uint32_t keyCode);
@@ -52,8 +52,9 @@ class Stage : public DisplayObjectContainer {
     static void removeFrameListener(DisplayObject* object, bool render);
 
   private:
-    void sendPointer(const std::string& type, DisplayObject* target, double x, double y);
-    void updateOver(DisplayObject* target, double x, double y);
+    void sendPointer(const std::string& type, DisplayObject* target, double x, double y,
+                     Millis time);
+    void updateOver(DisplayObject* target, double x, double y, Millis time);
     static void detach(DisplayObject* object);
 
     int width_;

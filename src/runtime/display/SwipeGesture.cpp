@@ -4,9 +4,8 @@
 
 namespace rt {
 
-SwipeGesture::SwipeGesture(DisplayObject& target, double minDistance, Millis maxMillis,
-                           Clock& clock)
-    : target_(&target), minDistance_(minDistance), maxMillis_(maxMillis), clock_(clock) {
+SwipeGesture::SwipeGesture(DisplayObject& target, double minDistance, Millis maxMillis)
+    : target_(&target), minDistance_(minDistance), maxMillis_(maxMillis) {
     target.addEventListener(MouseEvent::MOUSE_DOWN, this, &SwipeGesture::onPress);
 }
 
@@ -29,7 +28,7 @@ void SwipeGesture::onPress(MouseEvent& event) {
     }
     stopListeningForRelease();
     pressPoint_ = {event.stageX, event.stageY};
-    pressTime_ = clock_.now();
+    pressTime_ = event.time;
     // The release counts wherever it lands, so the stage hears it.
     releaseStage_ = stage;
     stage->addEventListener(MouseEvent::MOUSE_UP, this, &SwipeGesture::onRelease);
@@ -39,7 +38,7 @@ void SwipeGesture::onRelease(MouseEvent& event) {
     stopListeningForRelease();
     const double dx = event.stageX - pressPoint_.x;
     const double dy = event.stageY - pressPoint_.y;
-    const bool quick = clock_.now() - pressTime_ <= maxMillis_;
+    const bool quick = event.time - pressTime_ <= maxMillis_;
     if (quick && std::fabs(dx) >= minDistance_ && std::fabs(dx) > std::fabs(dy)) {
         swiped.dispatch(dx);
     }

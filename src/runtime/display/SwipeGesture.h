@@ -1,11 +1,11 @@
 #pragma once
 // Recognises horizontal swipes on one display object. A swipe is a press on the object (or on
-// one of its children) and a release anywhere on the stage at most `maxMillis` later, whose
+// one of its children) and a release anywhere on the stage at most `maxMillis` later (by the
+// times the input happened, not the frames that deliver it), whose
 // horizontal distance from the press is at least `minDistance` stage pixels and larger than
 // the vertical one. Vertical drags and slow moves are no swipe. `swiped` carries the release's
 // horizontal offset from the press in stage pixels: negative for a swipe to the left.
 
-#include "runtime/core/Clock.h"
 #include "runtime/core/RefCounted.h"
 #include "runtime/core/Signal.h"
 #include "runtime/display/DisplayObject.h"
@@ -20,7 +20,7 @@ class SwipeGesture : public RefCounted {
     static constexpr Millis DEFAULT_MAX_MILLIS = 500;
 
     explicit SwipeGesture(DisplayObject& target, double minDistance = DEFAULT_MIN_DISTANCE,
-                          Millis maxMillis = DEFAULT_MAX_MILLIS, Clock& clock = Clock::main());
+                          Millis maxMillis = DEFAULT_MAX_MILLIS);
     ~SwipeGesture() override;
     SwipeGesture(const SwipeGesture&) = delete;
     SwipeGesture& operator=(const SwipeGesture&) = delete;
@@ -39,7 +39,6 @@ class SwipeGesture : public RefCounted {
     WeakRef<Stage> releaseStage_;
     double minDistance_;
     Millis maxMillis_;
-    Clock& clock_;
     Point pressPoint_;
     Millis pressTime_ = 0;
 };

@@ -23,9 +23,10 @@ class HeadlessHost {
     /// Frames run so far.
     long frames() const { return frames_; }
 
-    void press(double x, double y) { stage().pointerDown(x, y); }
-    void move(double x, double y) { stage().pointerMove(x, y); }
-    void release(double x, double y) { stage().pointerUp(x, y); }
+    // Input happens at the clock's time.
+    void press(double x, double y) { stage().pointerDown(x, y, loop_.clock().now()); }
+    void move(double x, double y) { stage().pointerMove(x, y, loop_.clock().now()); }
+    void release(double x, double y) { stage().pointerUp(x, y, loop_.clock().now()); }
     void tap(double x, double y);
     bool key(std::uint32_t keyCode);
     void type(const std::string& utf8) { stage().textInput(utf8); }

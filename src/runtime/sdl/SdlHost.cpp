@@ -122,7 +122,6 @@ struct SdlHost::Sdl {
         sdl->makeTexture();
         SDL_StopTextInput();
         SDL_EnableScreenSaver();
-        sdl->startTicks = SDL_GetTicks64();
         return sdl;
     }
 
@@ -198,7 +197,9 @@ SdlHost::SdlHost(SdlHostOptions options, Clock& clock)
     : sdl_(Sdl::open(options)),
       waker_(std::make_unique<Waker>(sdl_->window)),
       loop_(make<Stage>(sdl_->width, sdl_->height), clock),
-      timeScale_(std::max(options.timeScale, 1)) {
+      timeScale_(std::max(options.timeScale, 1)),
+      ticks_(options.ticks ? std::move(options.ticks) : [] { return Uint64(SDL_GetTicks64()); }) {
+    sdl_->startTicks = ticks_();
     sdl_->startTime = clock.now();
     loop_.addPoller([this] { pollEvents(); });
     loop_.setDrawer([this] { present(); });
@@ -216,7 +217,15 @@ int SdlHost::run() {
 }
 
 Millis SdlHost::wallTime() const {
-    return sdl_->startTime + Millis(SDL_GetTicks64() - sdl_->startTicks) * timeScale_;
+    return sdl_->startTime + (Millis(ticks_()) - Millis(sdl_->startTicks)) * timeScale_;
+}
+
+// Event timestamps are SDL's 32-bit ticks; they are taken as the latest tick count with those
+// low bits, which stays right across the 49 days' wrap.
+Millis SdlHost::eventTime(std::uint32_t timestamp) const {
+    const Uint64 now = ticks_();
+    const Uint64 ticks = now - Uint32(Uint32(now) - timestamp);
+    return sdl_->startTime + (Millis(ticks) - Millis(sdl_->startTicks)) * timeScale_;
 }
 
 bool SdlHost::moving() const {
@@ -283,13 +292,15 @@ void SdlHost::pollEvents() {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     Point p = sdl_->toStage(s, e.button.x, e.button.y);
-                    e.type == SDL_MOUSEBUTTONDOWN ? s.pointerDown(p.x, p.y) : s.pointerUp(p.x, p.y);
+                    Millis time = eventTime(e.button.timestamp);
+                    e.type == SDL_MOUSEBUTTONDOWN ? s.pointerDown(p.x, p.y, time)
+                                                  : s.pointerUp(p.x, p.y, time);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) {
                     Point p = sdl_->toStage(s, e.motion.x, e.motion.y);
-                    s.pointerMove(p.x, p.y);
+                    s.pointerMove(p.x, p.y, eventTime(e.motion.timestamp));
                 }
                 break;
             case SDL_FINGERDOWN:
@@ -302,13 +313,14 @@ void SdlHost::pollEvents() {
                     break;
                 }
                 double x = e.tfinger.x * s.stageWidth(), y = e.tfinger.y * s.stageHeight();
+                Millis time = eventTime(e.tfinger.timestamp);
                 if (e.type == SDL_FINGERDOWN) {
-                    s.pointerDown(x, y);
+                    s.pointerDown(x, y, time);
                 } else if (e.type == SDL_FINGERMOTION) {
-                    s.pointerMove(x, y);
+                    s.pointerMove(x, y, time);
                 } else {
                     sdl_->finger.reset();
-                    s.pointerUp(x, y);
+                    s.pointerUp(x, y, time);
                 }
                 break;
             }

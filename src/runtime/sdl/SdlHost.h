@@ -5,6 +5,8 @@
 // runtime's: one pointer in stage pixels, keys (Escape and the Android back key as
 // KeyboardEvent::BACK), text input while an input field has focus, activate and deactivate.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +23,8 @@ struct SdlHostOptions {
     std::string title = "Zulmo Quiz";
     /// The clock runs this many times faster than the wall clock (tests against a faster server).
     int timeScale = 1;
+    /// Milliseconds since SDL started, as SDL_GetTicks64 counts them (tests stand in their own).
+    std::function<std::uint64_t()> ticks;
 };
 
 struct ScreenSize {
@@ -67,6 +71,8 @@ class SdlHost {
     void syncTextInput();
     /// The clock time the wall clock stands at.
     Millis wallTime() const;
+    /// The clock time of an SDL event's timestamp.
+    Millis eventTime(std::uint32_t timestamp) const;
 
     std::unique_ptr<Sdl> sdl_;
     std::unique_ptr<Waker> waker_;
@@ -74,6 +80,7 @@ class SdlHost {
     Compositor compositor_;
     bool quit_ = false;
     int timeScale_ = 1;
+    std::function<std::uint64_t()> ticks_;
 };
 
 }  // namespace rt

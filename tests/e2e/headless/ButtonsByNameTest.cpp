@@ -24,6 +24,22 @@ TEST_P(ButtonsByNameTest, AScriptSignsInAndOutByButtonNamesAtAnySize) {
     EXPECT_EQ(linesStartingWith(gameOutput(), "section: "), (std::vector<std::string>{"login"}));
 }
 
+// Awaiting a button waits until a press there reaches it: the profile draws its back control
+// before it slides in, while input is blocked and the control is still off the stage.
+TEST_P(ButtonsByNameTest, AnAwaitedButtonTakesATapAtOnce) {
+    ASSERT_EQ(playGame("await login 20000\n"
+                       "tap @LoginPlayGuest\n"
+                       "await home 20000\n"
+                       "tap @HomeBtn02Up\n"
+                       "await @btBack 20000\n"
+                       "tap @btBack\n"
+                       "await home 3000\n"
+                       "quit\n",
+                       options()),
+              0)
+        << gameOutput();
+}
+
 TEST_P(ButtonsByNameTest, ANameNoButtonShowsFailsTheScriptWithItsLine) {
     EXPECT_EQ(playGame("await login 20000\n"
                        "tap @HomeBtn06Up\n"

@@ -16,23 +16,27 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// A loopback port held by the test for as long as the object lives.
+/// A loopback port held by the test for as long as the object lives: listening, so that it
+/// answers as a taken port, or only bound, so that it stays free for the script and no other
+/// program takes it meanwhile.
 class HeldPort {
   public:
-    HeldPort() {
+    explicit HeldPort(bool listening = true) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
         if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            ::listen(fd_, 4) != 0 ||
+            (listening && ::listen(fd_, 4) != 0) ||
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
             throw std::runtime_error("cannot hold a loopback port");
         }
         port_ = ntohs(address.sin_port);
     }
     ~HeldPort() { ::close(fd_); }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
     std::string port() const { return std::to_string(port_); }
 
   private:
@@ -61,7 +65,12 @@ TEST_P(PlayCommandPortsTest, ARefusedPortIsReportedBeforeTheBuild) {
     if (auto at = message.find("{port}"); at != std::string::npos) {
         message.replace(at, 6, held.port());
     }
-    Process play({{"/bin/bash", ZQ_PLAY_SCRIPT}, {refusal.variable + "=" + value}, {}});
+    // The other port is a free one, never the default that something on the machine may hold.
+    HeldPort otherPort(false);
+    const std::string other = refusal.variable == "ZQ_HTTP_PORT" ? "ZQ_RTMP_PORT" : "ZQ_HTTP_PORT";
+    Process play({{"/bin/bash", ZQ_PLAY_SCRIPT},
+                  {refusal.variable + "=" + value, other + "=" + otherPort.port()},
+                  {}});
     EXPECT_EQ(play.wait(30s), refusal.status) << play.output();
     EXPECT_NE(play.output().find(message), std::string::npos) << play.output();
     EXPECT_EQ(play.output().find("Building"), std::string::npos) << "no build was started";

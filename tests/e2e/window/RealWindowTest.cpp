@@ -102,7 +102,9 @@ TEST_F(RealWindowTest, EscapeOnTheSignInScreenClosesTheWindow) {
     auto found = runTool({ZQ_XDOTOOL, "search", "--sync", "--onlyvisible", "--name", "Zulmo Quiz"});
     ASSERT_TRUE(found);
     std::string window = found->substr(0, found->find('\n'));
-    ASSERT_TRUE(runTool({ZQ_XDOTOOL, "key", "--window", window, "Escape"}));
+    // The window closes on the key's press, so the key goes through the keyboard to the focused
+    // window: a release sent to the window itself would find it gone.
+    ASSERT_TRUE(runTool({ZQ_XDOTOOL, "windowfocus", "--sync", window, "key", "Escape"}));
     EXPECT_EQ(game.wait(20s), 0) << "the window stayed open";
     EXPECT_EQ(countLines(game.output(), {"section: login"}), 1) << "the script ran to its end";
 }

@@ -7,6 +7,7 @@
 #include "runtime/core/NativeApplication.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/display/SwipeGesture.h"
 #include "runtime/display/TextField.h"
 #include "runtime/sdl/SdlHost.h"
 
@@ -35,6 +36,17 @@ class SdlHostTest : public testing::Test {
         e.button.x = x;
         e.button.y = y;
         push(e);
+    }
+    /// A left-button event stamped with `ticks` (SDL_PushEvent would stamp it now).
+    static void addButton(Uint32 type, int x, int y, std::uint64_t ticks) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.timestamp = Uint32(ticks);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0);
     }
     static void pushKey(SDL_Keycode key) {
         SDL_Event e{};
@@ -69,6 +81,35 @@ TEST_F(SdlHostTest, OpensTakesAClickDrawsAFrameAndCloses) {
     push(quit);
     EXPECT_FALSE(host.runFrame());
     EXPECT_TRUE(NativeApplication::instance().exitRequested());
+}
+
+// The window sleeps up to a second when nothing moves; the press that wakes it is read before
+// the frame advances the clock, so only the event's own time tells how long the drag took.
+TEST_F(SdlHostTest, APressAfterAnIdleSecondAndAQuickDragIsASwipe) {
+    struct Case {
+        rt::Millis dragMillis;
+        bool swipe;
+    };
+    for (const Case& c : {Case{100, true}, Case{600, false}}) {
+        std::uint64_t ticks = 5000;
+        SdlHost host(SdlHostOptions{.width = 200, .height = 300, .ticks = [&] { return ticks; }});
+        auto band = make<Sprite>();
+        band->graphics().beginFill(0x000000);
+        band->graphics().drawRect(0, 0, 200, 100);
+        host.stage().addChild(band);
+        auto gesture = make<SwipeGesture>(*band);
+        int swipes = 0;
+        gesture->swiped.add([&](double) { ++swipes; });
+        host.runFrame();
+
+        ticks += 1000;
+        addButton(SDL_MOUSEBUTTONDOWN, 150, 50, ticks);
+        host.runFrame();
+        ticks += c.dragMillis;
+        addButton(SDL_MOUSEBUTTONUP, 40, 50, ticks);
+        host.runFrame();
+        EXPECT_EQ(swipes, c.swipe ? 1 : 0) << c.dragMillis << " ms";
+    }
 }
 
 TEST_F(SdlHostTest, EscapeIsTheBackKeyAndFocusRaisesActivation) {
