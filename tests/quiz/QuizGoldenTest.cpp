@@ -161,7 +161,8 @@ std::vector<Case> cases() {
     for (const char* name :
          {"chooser_online", "chooser_warmup", "chooser_playpass", "question", "question_right",
           "question_wrong", "countdown", "ranking", "waiting", "final"}) {
-        for (Screen screen : {Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920}}) {
+        for (Screen screen :
+             {Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920}, Screen{1536, 2048}}) {
             all.push_back({name, screen});
         }
     }
