@@ -6,6 +6,7 @@
 #include "controllers/RoomController.h"
 #include "quiz/QuizFixture.h"
 #include "support/FakeGamesSdk.h"
+#include "support/Screen.h"
 #include "view/components/BarTimerSimple.h"
 #include "view/components/SimplePopUp.h"
 #include "view/sections/quiz/QuizCountDown.h"
@@ -251,6 +252,41 @@ TEST_F(RoundScreensTest, TheOwnRowGetsTheStatisticsPopUpInItsVariant) {
     auto none = rt::make<QuizRoundScores>(game(), *game().canvas, list, std::nullopt);
     EXPECT_EQ(none->popUp(), nullptr);
 }
+
+class StatisticsPlaceTest : public RoundScreensTest,
+                            public testing::WithParamInterface<test_support::Screen> {};
+
+TEST_P(StatisticsPlaceTest, TheValuesStandClearOfTheCloseControl) {
+    for (const int gamesWon : {9, 10}) {
+        SCOPED_TRACE(gamesWon == 9 ? "with the cup" : "without the cup");
+        startOn(GetParam().width, GetParam().height);
+        user().gamesWon = gamesWon;
+        std::vector<RankedUserModel> list = rows(3);
+        list[0].id = user().id;
+        auto screen = rt::make<QuizRoundScores>(game(), *game().canvas, list, list[0]);
+        step(1000);
+        ASSERT_NE(screen->popUp(), nullptr);
+        const auto close = StageButtons::find(stage(), "btClosePopUpUp");
+        ASSERT_TRUE(close);
+        int values = 0;
+        for (const auto& child : screen->popUp()->children()) {
+            if (auto* field = dynamic_cast<const rt::TextField*>(child.get())) {
+                ++values;
+                const rt::Rect place = field->getBounds(&stage());
+                EXPECT_TRUE(place.intersected(close->rect).isEmpty())
+                    << field->text() << " at y " << place.y << ", the close control to "
+                    << close->rect.bottom();
+            }
+        }
+        EXPECT_EQ(values, 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StatisticsPlaceTest,
+                         testing::Values(test_support::Screen{320, 480},
+                                         test_support::Screen{720, 1280},
+                                         test_support::Screen{1536, 2048}),
+                         test_support::ScreenName);
 
 TEST_F(RoundScreensTest, EveryFinalListAsksForTheProfileAgain) {
     const std::size_t before = http.sent().size();
