@@ -116,7 +116,9 @@ class QuizGoldenTest : public QuizFixture, public testing::WithParamInterface<Ca
             mode.quizCount->startTimer();
             step(1000);
         } else if (name == "ranking") {
-            mode.quizTempScores = rt::make<QuizQuestionScores>(mode, canvas, rankingRows(10, 4), 5);
+            // The player last: where fewer rows show, the list opens scrolled to the own row.
+            mode.quizTempScores =
+                rt::make<QuizQuestionScores>(mode, canvas, rankingRows(10, 10), 5);
             step(2000);
         } else if (name == "waiting") {
             mode.quizTempWait = rt::make<QuizRoundWaiting>(mode, canvas, 5);

@@ -2,11 +2,14 @@
 // push, the bars' still time and length, the waiting screen's fallback, and the final list's
 // cup rule and achievements.
 
+#include <cmath>
+
 #include "controllers/GooglePlay.h"
 #include "controllers/RoomController.h"
 #include "quiz/QuizFixture.h"
 #include "support/FakeGamesSdk.h"
 #include "support/Screen.h"
+#include "touchlist/ZulmoList.h"
 #include "view/components/BarTimerSimple.h"
 #include "view/components/SimplePopUp.h"
 #include "view/sections/quiz/QuizCountDown.h"
@@ -182,6 +185,41 @@ TEST_F(RoundScreensTest, TheRankingIsTitledWithTheTurn) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Waiting for the next question..."),
               texts.end());
 }
+
+class RankingPlaceTest : public RoundScreensTest,
+                         public testing::WithParamInterface<test_support::Screen> {};
+
+TEST_P(RankingPlaceTest, WholeRowsClearOfTheWaitingLabelWithTheOwnRowInView) {
+    for (const int own : {0, 3, 9}) {
+        SCOPED_TRACE(testing::Message() << "own row " << own + 1);
+        startOn(GetParam().width, GetParam().height);
+        std::vector<RankedUserModel> list = rows(10);
+        list[own].setMe();
+        auto screen = rt::make<QuizQuestionScores>(game(), *game().canvas, list, 5);
+        step(100);
+        ZulmoList& ranking = screen->list();
+        const double row = ranking.rowHeight();
+        EXPECT_DOUBLE_EQ(std::fmod(ranking.viewHeight(), row), 0) << ranking.viewHeight();
+        const rt::TextField* label = nullptr;
+        for (const auto& child : game().children()) {
+            auto* field = dynamic_cast<const rt::TextField*>(child.get());
+            if (field && field->text() == "Waiting for the next question...") {
+                label = field;
+            }
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(ranking.localToGlobal({0, ranking.viewHeight()}).y, label->getBounds(&stage()).y);
+        const double top = own * row + ranking.list()->y();
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + row, ranking.viewHeight());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RankingPlaceTest,
+                         testing::Values(test_support::Screen{320, 480},
+                                         test_support::Screen{720, 1280},
+                                         test_support::Screen{1536, 2048}),
+                         test_support::ScreenName);
 
 TEST_F(RoundScreensTest, TheWaitingScreenSignsOutAfterThirtySecondsUnlessEndedFirst) {
     auto first = rt::make<QuizRoundWaiting>(game(), *game().canvas, 4);
