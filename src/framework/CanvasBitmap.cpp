@@ -1,5 +1,6 @@
 #include "framework/CanvasBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -36,6 +37,23 @@ void CanvasBitmap::drawSheetP(const PointM& p, const rt::Rect& sheet) {
 
 void CanvasBitmap::drawSheet(int x, int y, const rt::Rect& sheet) {
     drawBitmap(x, y, *cut(sheet));
+}
+
+void CanvasBitmap::drawSheetCover(const rt::Rect& sheet) {
+    const rt::Ref<rt::BitmapData> image = cut(sheet);
+    if (image->width() <= 0 || image->height() <= 0) {
+        return;
+    }
+    const rt::Rect area = bmpdata_->rect();
+    const double scale = std::max(area.width / image->width(), area.height / image->height());
+    const rt::Matrix fit{scale,
+                         0,
+                         0,
+                         scale,
+                         (area.width - image->width() * scale) / 2,
+                         (area.height - image->height() * scale) / 2};
+    bmpdata_->draw(*image, fit, area, true);
+    fillKeys(area, ART);
 }
 
 void CanvasBitmap::drawBitmapP(const PointM& p, const rt::BitmapData& bmp) {

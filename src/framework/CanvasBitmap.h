@@ -34,6 +34,8 @@ class CanvasBitmap : public rt::Sprite {
 
     void drawSheetP(const PointM& p, const rt::Rect& sheet);
     void drawSheet(int x, int y, const rt::Rect& sheet);
+    /// `sheet` scaled evenly to cover the whole layer, centred; what overflows is cut.
+    void drawSheetCover(const rt::Rect& sheet);
     void drawBitmapP(const PointM& p, const rt::BitmapData& bmp);
     void drawBitmap(int x, int y, const rt::BitmapData& bmp);
     void drawSpriteP(const PointM& p, const rt::DisplayObject* spt);

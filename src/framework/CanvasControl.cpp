@@ -63,6 +63,10 @@ void CanvasControl::drawSheet(int x, int y, const rt::Rect& sheet) {
     layer().drawSheet(x, y, sheet);
 }
 
+void CanvasControl::drawSheetCover(const rt::Rect& sheet) {
+    layer().drawSheetCover(sheet);
+}
+
 void CanvasControl::drawBitmapP(const PointM& p, const rt::BitmapData& bmp) {
     layer().drawBitmapP(p, bmp);
 }

@@ -36,6 +36,7 @@ class CanvasControl : public rt::Sprite {
     // Drawing and buttons on layer 0.
     void drawSheetP(const PointM& p, const rt::Rect& sheet);
     void drawSheet(int x, int y, const rt::Rect& sheet);
+    void drawSheetCover(const rt::Rect& sheet);
     void drawBitmapP(const PointM& p, const rt::BitmapData& bmp);
     void drawBitmap(int x, int y, const rt::BitmapData& bmp);
     void drawSpriteP(const PointM& p, const rt::DisplayObject* spt);

@@ -41,7 +41,8 @@ int Device::extra(int parts) {
             extraSaved_ = res->y - 1.5 * res->x;
         }
     }
-    return static_cast<int>(std::floor(extraSaved_ / fratio / parts));
+    // A screen wider than 2:3 is 480 design units high: it has no spare height to share.
+    return std::max(0, static_cast<int>(std::floor(extraSaved_ / fratio / parts)));
 }
 
 void Device::resetForTests() {

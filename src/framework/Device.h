@@ -33,7 +33,7 @@ class Device {
     static bool IPAD();
     static bool IPHONE_PLUS();
 
-    /// Spare height in design units divided among `parts` gaps, rounded toward minus infinity.
+    /// Spare height in design units divided among `parts` gaps, rounded down; never below 0.
     static int extra(int parts = 1);
 
     /// Back to the unmeasured state (tests).

@@ -145,6 +145,25 @@ void TouchList::render() {
     }
     contentHeight_ = (dataProvider_ ? static_cast<double>(dataProvider_->size()) : 0) * rowHeight_;
     drawBar();
+    scrollToShownRow();
+}
+
+void TouchList::showRow(int index) {
+    shownRow_ = index;
+    if (initialised_ && !dirty_) {
+        scrollToShownRow();
+    }
+}
+
+void TouchList::scrollToShownRow() {
+    if (!shownRow_) {
+        return;
+    }
+    const double bottom = (*shownRow_ + 1) * rowHeight_;
+    shownRow_.reset();
+    const double furthest = std::max(0.0, contentHeight_ - viewHeight_);
+    list_->setY(-std::clamp(bottom - viewHeight_, 0.0, furthest));
+    recycle();
 }
 
 void TouchList::drawBar() {

@@ -48,6 +48,9 @@ class TouchList : public rt::Sprite {
     void setSize(double width, double height);
     /// A new size for a list already shown: the rows are built again before the next frame.
     void resize(double width, double height);
+    /// Scrolls the least that shows row `index` whole, at once or at the next render; new data
+    /// afterwards starts from the top again.
+    void showRow(int index);
     /// Empties the list for good: rows, data and clock.
     void removeAllListItems();
 
@@ -75,6 +78,7 @@ class TouchList : public rt::Sprite {
     void makeParts();
     void fitView();
     void render();
+    void scrollToShownRow();
     void dropRows();
     void drawBar();
     bool hasRecord(int index) const;
@@ -131,6 +135,7 @@ class TouchList : public rt::Sprite {
     bool holdTiming_ = false;
 
     bool dirty_ = false;
+    std::optional<int> shownRow_;
     bool initialised_ = false;
     rt::Ref<rt::Timer> clock_;
     rt::WeakRef<rt::Stage> releaseStage_;

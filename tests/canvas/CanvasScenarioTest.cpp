@@ -2,6 +2,7 @@
 
 #include "CanvasFixture.h"
 #include "framework/Box.h"
+#include "support/ImageCompare.h"
 
 namespace {
 
@@ -256,6 +257,29 @@ const Scenario SCENARIOS[] = {
          EXPECT_EQ(layer.getBtnFromPoint(24, 14)->id, 0u) << "art: the empty placeholder";
          EXPECT_FALSE(layer.getBtnFromPoint(25, 5));
          EXPECT_FALSE(layer.getBtnFromPoint(0, 40));
+     }},
+    {"ACoverSheetFillsLayersWiderAndTallerThanItsOwnShape",
+     [](T& t) {
+         // The step background, 320 by 480: a 3:4 layer, a 9:16 one and its own 2:3.
+         for (const auto& [width, height] :
+              {std::pair{360, 480}, std::pair{320, 569}, std::pair{320, 480}}) {
+             t.useFactor(1, width, height, width, height);
+             t.canvas->drawSheetCover(R::warnUpBg);
+             CanvasBitmap& layer = t.canvas->layer();
+             for (const auto& [x, y] :
+                  {std::pair{0, 0}, std::pair{width - 1, 0}, std::pair{0, height - 1},
+                   std::pair{width - 1, height - 1}}) {
+                 EXPECT_EQ(t.pixel(x, y) >> 24, 0xFFu)
+                     << width << "x" << height << " at " << x << "," << y;
+                 ASSERT_TRUE(layer.getBtnFromPoint(x, y));
+                 EXPECT_EQ(layer.getBtnFromPoint(x, y)->id, 0u) << "art";
+             }
+         }
+         auto asCut = rt::make<CanvasControl>(320, 480);
+         asCut->drawSheet(0, 0, R::warnUpBg);
+         const test_support::ImageDifference difference = test_support::compareImages(
+             t.canvas->layer().pixels(), asCut->layer().pixels(), {.tolerance = 0});
+         EXPECT_EQ(difference.differing, 0) << "on its own shape the sheet is drawn unscaled";
      }},
 };
 

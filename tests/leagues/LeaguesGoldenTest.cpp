@@ -68,7 +68,8 @@ TEST_P(LeaguesGoldenTest, TheUsersListWithTwoFriends) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LeaguesGoldenTest,
-                         testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920}),
+                         testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920},
+                                         Screen{1536, 2048}),
                          test_support::ScreenName);
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST_P(ProfileGoldenTest, ANewPlayersEmptyProfile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ProfileGoldenTest,
-                         testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920}),
+                         testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920},
+                                         Screen{1536, 2048}),
                          test_support::ScreenName);
 
 }  // namespace

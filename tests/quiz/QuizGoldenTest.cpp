@@ -116,13 +116,16 @@ class QuizGoldenTest : public QuizFixture, public testing::WithParamInterface<Ca
             mode.quizCount->startTimer();
             step(1000);
         } else if (name == "ranking") {
-            mode.quizTempScores = rt::make<QuizQuestionScores>(mode, canvas, rankingRows(10, 4), 5);
+            // The player last: where fewer rows show, the list opens scrolled to the own row.
+            mode.quizTempScores =
+                rt::make<QuizQuestionScores>(mode, canvas, rankingRows(10, 10), 5);
             step(2000);
         } else if (name == "waiting") {
             mode.quizTempWait = rt::make<QuizRoundWaiting>(mode, canvas, 5);
             step(2000);
-        } else if (name == "final") {
-            user().gamesWon = 9;
+        } else if (name.starts_with("final")) {
+            // The ninth win makes the tenth: the cup variant; any other count the plain one.
+            user().gamesWon = name == "final" ? 9 : 4;
             std::vector<RankedUserModel> rows = rankingRows(12, 1);
             kept_ = rt::make<QuizRoundScores>(mode, canvas, rows, rows[0]);
             step(1000);
@@ -160,8 +163,9 @@ std::vector<Case> cases() {
     std::vector<Case> all;
     for (const char* name :
          {"chooser_online", "chooser_warmup", "chooser_playpass", "question", "question_right",
-          "question_wrong", "countdown", "ranking", "waiting", "final"}) {
-        for (Screen screen : {Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920}}) {
+          "question_wrong", "countdown", "ranking", "waiting", "final", "final_plain"}) {
+        for (Screen screen :
+             {Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920}, Screen{1536, 2048}}) {
             all.push_back({name, screen});
         }
     }

@@ -2,12 +2,15 @@
 // push, the bars' still time and length, the waiting screen's fallback, and the final list's
 // cup rule and achievements.
 
+#include <cmath>
 #include <functional>
 
 #include "controllers/GooglePlay.h"
 #include "controllers/RoomController.h"
 #include "quiz/QuizFixture.h"
 #include "support/FakeGamesSdk.h"
+#include "support/Screen.h"
+#include "touchlist/ZulmoList.h"
 #include "view/components/BarTimerSimple.h"
 #include "view/components/SimplePopUp.h"
 #include "view/sections/quiz/QuizCountDown.h"
@@ -215,6 +218,41 @@ TEST_F(RoundScreensTest, TheRankingIsTitledWithTheTurn) {
               texts.end());
 }
 
+class RankingPlaceTest : public RoundScreensTest,
+                         public testing::WithParamInterface<test_support::Screen> {};
+
+TEST_P(RankingPlaceTest, WholeRowsClearOfTheWaitingLabelWithTheOwnRowInView) {
+    for (const int own : {0, 3, 9}) {
+        SCOPED_TRACE(testing::Message() << "own row " << own + 1);
+        startOn(GetParam().width, GetParam().height);
+        std::vector<RankedUserModel> list = rows(10);
+        list[own].setMe();
+        auto screen = rt::make<QuizQuestionScores>(game(), *game().canvas, list, 5);
+        step(100);
+        ZulmoList& ranking = screen->list();
+        const double row = ranking.rowHeight();
+        EXPECT_DOUBLE_EQ(std::fmod(ranking.viewHeight(), row), 0) << ranking.viewHeight();
+        const rt::TextField* label = nullptr;
+        for (const auto& child : game().children()) {
+            auto* field = dynamic_cast<const rt::TextField*>(child.get());
+            if (field && field->text() == "Waiting for the next question...") {
+                label = field;
+            }
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(ranking.localToGlobal({0, ranking.viewHeight()}).y, label->getBounds(&stage()).y);
+        const double top = own * row + ranking.list()->y();
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + row, ranking.viewHeight());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RankingPlaceTest,
+                         testing::Values(test_support::Screen{320, 480},
+                                         test_support::Screen{720, 1280},
+                                         test_support::Screen{1536, 2048}),
+                         test_support::ScreenName);
+
 TEST_F(RoundScreensTest, TheWaitingScreenSignsOutAfterThirtySecondsUnlessEndedFirst) {
     auto first = rt::make<QuizRoundWaiting>(game(), *game().canvas, 4);
     auto second = rt::make<QuizRoundWaiting>(game(), *game().canvas, 4);
@@ -284,6 +322,41 @@ TEST_F(RoundScreensTest, TheOwnRowGetsTheStatisticsPopUpInItsVariant) {
     auto none = rt::make<QuizRoundScores>(game(), *game().canvas, list, std::nullopt);
     EXPECT_EQ(none->popUp(), nullptr);
 }
+
+class StatisticsPlaceTest : public RoundScreensTest,
+                            public testing::WithParamInterface<test_support::Screen> {};
+
+TEST_P(StatisticsPlaceTest, TheValuesStandClearOfTheCloseControl) {
+    for (const int gamesWon : {9, 10}) {
+        SCOPED_TRACE(gamesWon == 9 ? "with the cup" : "without the cup");
+        startOn(GetParam().width, GetParam().height);
+        user().gamesWon = gamesWon;
+        std::vector<RankedUserModel> list = rows(3);
+        list[0].id = user().id;
+        auto screen = rt::make<QuizRoundScores>(game(), *game().canvas, list, list[0]);
+        step(1000);
+        ASSERT_NE(screen->popUp(), nullptr);
+        const auto close = StageButtons::find(stage(), "btClosePopUpUp");
+        ASSERT_TRUE(close);
+        int values = 0;
+        for (const auto& child : screen->popUp()->children()) {
+            if (auto* field = dynamic_cast<const rt::TextField*>(child.get())) {
+                ++values;
+                const rt::Rect place = field->getBounds(&stage());
+                EXPECT_TRUE(place.intersected(close->rect).isEmpty())
+                    << field->text() << " at y " << place.y << ", the close control to "
+                    << close->rect.bottom();
+            }
+        }
+        EXPECT_EQ(values, 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StatisticsPlaceTest,
+                         testing::Values(test_support::Screen{320, 480},
+                                         test_support::Screen{720, 1280},
+                                         test_support::Screen{1536, 2048}),
+                         test_support::ScreenName);
 
 TEST_F(RoundScreensTest, EveryFinalListAsksForTheProfileAgain) {
     const std::size_t before = http.sent().size();

@@ -230,6 +230,44 @@ TEST_F(TouchListScroll, MissingRecordsGetNoRowAndTheOthersKeepTheirPlaces) {
     EXPECT_DOUBLE_EQ(rowAt(4)->y(), 4 * ROW);
 }
 
+TEST_F(TouchListScroll, AShownRowIsScrolledTheLeastIntoViewAndStaysThere) {
+    struct Case {
+        int count;
+        int index;
+        bool beforeStage;
+        double offset;
+    };
+    // 30 rows end at -770; 5 rows are shorter than the view.
+    const Case cases[] = {{30, 3, false, 0},     {30, 8, false, -14},  {30, 8, true, -14},
+                          {30, 29, false, -770}, {30, 40, true, -770}, {5, 4, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " rows, row " << c.index
+                                        << (c.beforeStage ? " before the stage" : ""));
+        list = rt::make<TouchList>();
+        list->setRowHeight(ROW);
+        list->setItemRenderer(ItemRendererClass::of<CountingRow>());
+        list->setDataProvider(records(c.count));
+        list->setSize(100, VIEW);
+        if (c.beforeStage) {
+            list->showRow(c.index);
+        }
+        stage->addChild(list);
+        if (!c.beforeStage) {
+            list->showRow(c.index);
+        }
+        EXPECT_DOUBLE_EQ(offset(), c.offset);
+        const int first = static_cast<int>(-c.offset / ROW);
+        const int last = std::min(c.count, static_cast<int>((VIEW - c.offset) / ROW)) - 1;
+        for (int r = first; r <= last; ++r) {
+            ASSERT_NE(rowAt(r), nullptr) << "row " << r;
+            EXPECT_DOUBLE_EQ(rowAt(r)->y(), r * ROW);
+        }
+        tick(10);
+        EXPECT_DOUBLE_EQ(offset(), c.offset);
+        stage->removeChildren();
+    }
+}
+
 TEST_F(TouchListScroll, NewDataOnAShownListRendersBeforeTheNextFrame) {
     show(30);
     list->list()->setY(-100);

@@ -89,7 +89,8 @@ TEST_P(TrainingGoldenTest, TheWarmUpChooserWithItsFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TrainingGoldenTest,
-                         testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920}),
+                         testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920},
+                                         Screen{1536, 2048}),
                          test_support::ScreenName);
 
 }  // namespace

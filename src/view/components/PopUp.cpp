@@ -127,6 +127,10 @@ int PopUp::_width() const {
     return AREA_WIDTH * Device::f;
 }
 
+int PopUp::closeBottom() const {
+    return bgTop_ + (CLOSE_TOP + static_cast<int>(R::btClosePopUpUp.height)) * Device::f;
+}
+
 int PopUp::_height() const {
     return (type_ == SIMPLE ? SIMPLE_AREA_HEIGHT : LARGE_AREA_HEIGHT) * Device::f;
 }

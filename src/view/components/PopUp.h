@@ -51,6 +51,8 @@ class PopUp : public rt::Sprite, public IDialog {
     int _y() const;
     int _width() const;
     int _height() const;
+    /// The bottom of the close control, which reaches into the content area's top right corner.
+    int closeBottom() const;
 
   private:
     unsigned id_;

@@ -47,7 +47,7 @@ void QuizSelectPlayers::draw(rt::DisplayObjectContainer& parent) {
 
     CanvasBitmap& panelLayer = canvas_.addLayer(PANEL_LAYER, true, false);
     canvas_.lock();
-    canvas_.drawSheetP(PointM().centerX(R::warnUpBgBlue).centerY(R::warnUpBgBlue), R::warnUpBgBlue);
+    canvas_.drawSheetCover(R::warnUpBgBlue);
 
     PointM back = PointM().centerX(R::warmupBackDown).centerYv(block);
     canvas_.createSheetButtonP(back, R::warmupBackDown, R::warmupBackUpBlue,

@@ -60,9 +60,9 @@ TEST_P(GoldenHomeScreenTest, ShowsTheCarouselWhenStartedAsThePlayCommandStartsIt
     EXPECT_TRUE(matchesGolden(*shot, "e2e/home_" + sizeName(GetParam())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, GoldenSignInScreenTest, testing::Values(kSmall, kLarge),
+INSTANTIATE_TEST_SUITE_P(Sizes, GoldenSignInScreenTest, testing::Values(kSmall, kLarge, kTablet),
                          [](const auto& info) { return "s" + sizeName(info.param); });
-INSTANTIATE_TEST_SUITE_P(Sizes, GoldenHomeScreenTest, testing::Values(kSmall, kLarge),
+INSTANTIATE_TEST_SUITE_P(Sizes, GoldenHomeScreenTest, testing::Values(kSmall, kLarge, kTablet),
                          [](const auto& info) { return "s" + sizeName(info.param); });
 
 }  // namespace

@@ -25,6 +25,8 @@ inline void PrintTo(const ScreenSpots& screen, std::ostream* out) {
 inline constexpr ScreenSpots kSmall{320, 480, {96, 375}};
 inline constexpr ScreenSpots kLarge{720, 1280, {218, 843}};
 inline constexpr ScreenSpots kWindow{360, 640, {108, 421}};
+/// A 3:4 tablet: wider than the 2:3 design, so 480 design units high.
+inline constexpr ScreenSpots kTablet{1536, 2048, {498, 1601}};
 /// The header's settings control at the small size: a press area with no region name.
 inline constexpr Spot kSmallSettings{280, 22};
 /// The registration form's five fields, top to bottom, and its "REGIST" button (a plain

@@ -34,7 +34,7 @@ QuizCountDown::QuizCountDown(rt::Sprite& parent, CanvasControl& canvas, int seco
     : remaining_(seconds), timer_(rt::make<rt::Timer>(TICK_MS, seconds)) {
     trace("QuizCountDown.constructor");
     canvas.lock();
-    canvas.drawSheetP(PointM().centerX(R::warnUpBg).centerY(R::warnUpBg), R::game(R::warnUpBg));
+    canvas.drawSheetCover(R::game(R::warnUpBg));
     const int blockHeight =
         static_cast<int>(R::warmupBackDown.height + PANEL_GAP + R::warmupPopCount.height);
     PointM back = PointM().centerX(R::warmupBackDown).centerYv(blockHeight);

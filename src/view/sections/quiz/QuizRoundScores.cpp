@@ -1,5 +1,6 @@
 #include "view/sections/quiz/QuizRoundScores.h"
 
+#include <algorithm>
 #include <array>
 
 #include "controllers/GooglePlay.h"
@@ -25,6 +26,7 @@ constexpr int STILL_SECONDS = 4;
 constexpr int ROW_STEP = 22;
 constexpr int ROW_HEIGHT = 20;
 constexpr int CUP_GAP = 8;
+constexpr int CLOSE_GAP = 4;
 constexpr int LINE_HEIGHT = 2;
 constexpr int LINE_GAP = 6;
 constexpr int CUP_EVERY = 10;
@@ -90,6 +92,8 @@ void QuizRoundScores::showStatistics(rt::Sprite& parent, const RankedUserModel& 
     const PointM area = popUp_->drawArea();
     const double areaWidth = area.width / Device::f;
     PointM row = area.cp();
+    // The close control reaches into the area's top right corner: the content starts below it.
+    row.y = std::max(row.y, static_cast<double>(popUp_->closeBottom() + CLOSE_GAP * Device::f));
     canvas.lock();
     if (cup) {
         canvas.drawSheetP(

@@ -1,5 +1,6 @@
 #include "view/sections/quiz/RoundScreenFrame.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "events/ZulmoEvent.h"
@@ -57,11 +58,17 @@ rt::Ref<ZulmoList> addList(rt::Sprite& parent, const std::vector<RankedUserModel
     for (const RankedUserModel& row : rows) {
         data.emplace_back(std::make_shared<RankedUserModel>(row));
     }
-    PointM place = PointM(0, titleTop() + LIST_GAP)
-                       .centerXv(LIST_WIDTH)
-                       .setR(LIST_WIDTH, LIST_HEIGHT + Device::extra(1));
+    // Whole rows only, so that the last one shown is not cut against the waiting label.
+    const int rowHeight = RankListItemRender::_height() / Device::f;
+    const int height = (LIST_HEIGHT + Device::extra(1)) / rowHeight * rowHeight;
+    PointM place = PointM(0, titleTop() + LIST_GAP).centerXv(LIST_WIDTH).setR(LIST_WIDTH, height);
     auto list =
         rt::make<ZulmoList>(std::move(data), ItemRendererClass::of<RankListItemRender>(), place);
+    const auto own =
+        std::find_if(rows.begin(), rows.end(), [](const RankedUserModel& row) { return row.me; });
+    if (own != rows.end()) {
+        list->showRow(static_cast<int>(own - rows.begin()));
+    }
     parent.addChild(list);
     return list;
 }

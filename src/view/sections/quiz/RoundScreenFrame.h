@@ -37,7 +37,7 @@ int titleTop();
 /// Draws the frame and returns its bar, not yet started.
 rt::Ref<BarTimerSimple> drawFrame(rt::Sprite& parent, CanvasControl& canvas,
                                   const std::string& title, const std::string& waiting);
-/// The ranking list of `rows`, centred below the title.
+/// The ranking list of `rows`, centred below the title, scrolled to the player's own row.
 rt::Ref<ZulmoList> addList(rt::Sprite& parent, const std::vector<RankedUserModel>& rows);
 
 }  // namespace round_screen
