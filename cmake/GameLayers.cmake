@@ -92,6 +92,44 @@ function(zq_check_layer_links)
   endif()
 endfunction()
 
+# zq_include_root(ROOT SOURCE PATHS... [EXCEPT PATHS...]): makes ROOT, a folder in the build
+# tree, an include root that holds the given folders and headers under SOURCE and nothing
+# else. A folder that holds an EXCEPT path becomes a folder of links to its other entries
+# (init/ without the sprite-sheet table below it or the window module above it).
+function(zq_include_root root source)
+  cmake_parse_arguments(PARSE_ARGV 2 _arg "" "" "EXCEPT")
+  file(REMOVE_RECURSE ${root})
+  foreach(_path ${_arg_UNPARSED_ARGUMENTS})
+    _zq_link_into_root(${root} ${source} ${_path} "${_arg_EXCEPT}")
+  endforeach()
+endfunction()
+
+function(_zq_link_into_root root source path except)
+  if(NOT IS_DIRECTORY ${source}/${path} AND NOT path MATCHES "[.]h$")
+    return()
+  endif()
+  set(_inside)
+  foreach(_other ${except})
+    if(_other MATCHES "^${path}/")
+      list(APPEND _inside ${_other})
+    endif()
+  endforeach()
+  if(NOT _inside)
+    get_filename_component(_parent ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${_parent})
+    file(CREATE_LINK ${source}/${path} ${root}/${path} SYMBOLIC)
+    return()
+  endif()
+  file(MAKE_DIRECTORY ${root}/${path})
+  # Listed again when an entry comes or goes, so a new header is seen without a clean build.
+  file(GLOB _entries CONFIGURE_DEPENDS RELATIVE ${source} ${source}/${path}/*)
+  foreach(_entry ${_entries})
+    if(NOT _entry IN_LIST except)
+      _zq_link_into_root(${root} ${source} ${_entry} "${_inside}")
+    endif()
+  endforeach()
+endfunction()
+
 # Run as a script: cmake -DZQ_LAYER_ROOT=<src folder> -P GameLayers.cmake
 if(CMAKE_SCRIPT_MODE_FILE AND ZQ_LAYER_ROOT)
   zq_check_layer_includes(${ZQ_LAYER_ROOT})

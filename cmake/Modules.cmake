@@ -2,18 +2,33 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/TargetLinks.cmake)
 
-# zq_module(NAME DIR LAYER [DEPS...]): a static library of every .cpp under DIR (not
-# recursive), in runtime layer LAYER (a number, lowest first). Its users see only its own
-# headers, as "runtime/<folder of DIR>/...", through an include root in the build folder that
-# holds nothing else; a module that includes a header of a module it does not link fails to
-# compile (a path relative to the file is refused). zq_check_module_links() refuses a module
-# that links one of its own layer or above.
+# zq_module(NAME DIR LAYER [DEPS...] [INTERNAL HEADERS...]): a static library of every .cpp
+# under DIR (not recursive), in runtime layer LAYER (a number, lowest first). The module sees
+# its whole folder; its users see its headers but the INTERNAL ones (file names in DIR), as
+# "runtime/<folder of DIR>/...", through include roots in the build folder that hold nothing
+# else. A module that includes a header of a module it does not link, or an internal header of
+# another module, fails to compile (a path relative to the file is refused).
+# zq_check_module_links() refuses a module that links one of its own layer or above.
 # A folder with no sources yet becomes an interface library, so the tree always configures.
 function(zq_module name dir layer)
+  cmake_parse_arguments(PARSE_ARGV 3 _arg "" "" "INTERNAL")
   get_filename_component(_folder ${dir} NAME)
   set(_root ${CMAKE_BINARY_DIR}/include/${name})
-  file(MAKE_DIRECTORY ${_root}/runtime)
-  file(CREATE_LINK ${dir} ${_root}/runtime/${_folder} SYMBOLIC)
+  # Made anew, so a header that became internal or went away is not seen through an old link.
+  file(REMOVE_RECURSE ${_root})
+  file(MAKE_DIRECTORY ${_root}/own/runtime ${_root}/public/runtime/${_folder})
+  file(CREATE_LINK ${dir} ${_root}/own/runtime/${_folder} SYMBOLIC)
+  file(GLOB _headers CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.h)
+  foreach(_header ${_arg_INTERNAL})
+    if(NOT _header IN_LIST _headers)
+      message(FATAL_ERROR "${name}: no internal header ${_header} in ${dir}")
+    endif()
+  endforeach()
+  foreach(_header ${_headers})
+    if(NOT _header IN_LIST _arg_INTERNAL)
+      file(CREATE_LINK ${dir}/${_header} ${_root}/public/runtime/${_folder}/${_header} SYMBOLIC)
+    endif()
+  endforeach()
   file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   # A path relative to the file would reach past the include root.
   file(GLOB _files ${dir}/*.h ${dir}/*.cpp)
@@ -25,12 +40,12 @@ function(zq_module name dir layer)
   endforeach()
   if(_sources)
     add_library(${name} STATIC ${_sources})
-    target_include_directories(${name} PUBLIC ${_root})
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_include_directories(${name} PRIVATE ${_root}/own PUBLIC ${_root}/public)
+    target_link_libraries(${name} PUBLIC ${_arg_UNPARSED_ARGUMENTS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${_root})
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_include_directories(${name} INTERFACE ${_root}/public)
+    target_link_libraries(${name} INTERFACE ${_arg_UNPARSED_ARGUMENTS})
   endif()
   set_property(TARGET ${name} PROPERTY ZQ_LAYER ${layer})
   set_property(GLOBAL APPEND PROPERTY ZQ_MODULES ${name})

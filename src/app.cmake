@@ -47,18 +47,33 @@ zq_layer_sources(init _init_sources)
 file(GLOB _window_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/init/window/*.cpp)
 list(REMOVE_ITEM _init_sources ${_window_sources})
 
+# Each layer's include root holds only its own folders; the layers below come with the
+# libraries it links, so an include that reaches up or into the window module does not compile.
+set(_roots ${CMAKE_BINARY_DIR}/include)
+set(_src ${CMAKE_CURRENT_SOURCE_DIR})
+zq_include_root(${_roots}/zulmo_framework ${_src} ${ZQ_LAYER_framework_DIRS})
+zq_include_root(${_roots}/zulmo_model ${_src} ${ZQ_LAYER_model_DIRS})
+zq_include_root(${_roots}/zulmo_view ${_src} ${ZQ_LAYER_view_DIRS})
+# Of the window module, the start-up sees only the entry it opens it by.
+zq_include_root(${_roots}/zulmo_init ${_src} ${ZQ_LAYER_init_DIRS} init/window/WindowRun.h
+                EXCEPT init/resources init/window)
+zq_include_root(${_roots}/zulmo-quiz-window ${_src} init/window)
+
 add_library(zulmo_framework STATIC ${_framework_sources})
-target_include_directories(zulmo_framework PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(zulmo_framework PUBLIC ${_roots}/zulmo_framework)
 target_link_libraries(zulmo_framework PUBLIC runtime nlohmann_json::nlohmann_json
                       pugixml::pugixml fmt::fmt)
 
 add_library(zulmo_model STATIC ${_model_sources})
+target_include_directories(zulmo_model PUBLIC ${_roots}/zulmo_model)
 target_link_libraries(zulmo_model PUBLIC zulmo_framework)
 
 add_library(zulmo_view STATIC ${_view_sources})
+target_include_directories(zulmo_view PUBLIC ${_roots}/zulmo_view)
 target_link_libraries(zulmo_view PUBLIC zulmo_model)
 
 add_library(zulmo_init STATIC ${_init_sources})
+target_include_directories(zulmo_init PUBLIC ${_roots}/zulmo_init)
 target_link_libraries(zulmo_init PUBLIC zulmo_view)
 
 foreach(_layer zulmo_framework zulmo_model zulmo_view zulmo_init)
@@ -94,6 +109,7 @@ set_target_properties(runtime_sdl PROPERTIES POSITION_INDEPENDENT_CODE ON)
 add_library(zulmo-quiz-window MODULE ${_window_sources} $<TARGET_OBJECTS:runtime_sdl>)
 set_target_properties(zulmo-quiz-window PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY
                                                    ${CMAKE_BINARY_DIR})
+target_include_directories(zulmo-quiz-window PRIVATE ${_roots}/zulmo-quiz-window)
 foreach(_usage INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
   set_property(TARGET zulmo-quiz-window APPEND PROPERTY ${_usage}
     $<TARGET_PROPERTY:zulmo_init,INTERFACE_${_usage}>

@@ -1,6 +1,6 @@
 #include "runtime/host/HeadlessHost.h"
 
-#include <cairo.h>
+#include "runtime/image/Picture.h"
 
 namespace rt {
 
@@ -34,9 +34,7 @@ const BitmapData& HeadlessHost::render() {
 }
 
 bool HeadlessHost::screenshot(const std::string& path) {
-    // The frame is opaque, so its premultiplied pixels are the pixels themselves.
-    auto* frame = render().surface().cairoSurface();
-    return cairo_surface_write_to_png(frame, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return Picture::savePng(render(), path);
 }
 
 }  // namespace rt
