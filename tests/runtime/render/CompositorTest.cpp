@@ -11,6 +11,7 @@
 #include "runtime/raster/Fonts.h"
 #include "runtime/render/Compositor.h"
 #include "support/Golden.h"
+#include "support/TempDir.h"
 
 using namespace rt;
 
@@ -378,7 +379,8 @@ TEST(Compositing, PicturesOnWholePixelsBlendExactlyAsDrawnThroughCairo) {
 TEST(Compositing, TheHeadlessHostTakesScreenshots) {
     HeadlessHost host(30, 20);
     host.stage().addChild(box(10, 5, 10, 10, 0x14B9D6));
-    std::string path = std::string(ZQ_BINARY_DIR) + "/headless-screenshot.png";
+    test_support::TempDir dir("zq-screenshot");
+    std::string path = (dir / "shot.png").string();
     ASSERT_TRUE(host.screenshot(path));
     auto shot = Picture::load(path);
     ASSERT_TRUE(shot);
