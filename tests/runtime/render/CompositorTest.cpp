@@ -141,6 +141,15 @@ TEST_F(CompositorTest, PartialRedrawsMatchAFullDrawing) {
              compositor.render(*stage);
              tile->fillRect({0, 0, 2, 2}, 0xFF000000);
          }},
+        {"half-transparent rectangle",
+         [&] {
+             auto veil = make<Shape>();
+             veil->graphics().beginFill(0x000000, 0.5);
+             veil->graphics().drawRect(0, 0, 100, 70);
+             veil->setPosition(5, 5);
+             stage->addChild(veil);
+         }},
+        {"under a half-transparent rectangle", [&] { panel->setX(panel->x() + 3); }},
     };
     for (const auto& change : changes) {
         change.apply();
