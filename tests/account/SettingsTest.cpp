@@ -2,6 +2,7 @@
 // editing, and a save that sends nothing.
 
 #include "account/AccountFixture.h"
+#include "framework/StageButtons.h"
 
 namespace account_test {
 namespace {
@@ -19,10 +20,17 @@ class SettingsTest : public AccountFixture {
     std::vector<rt::TextField*> passwords() {
         return {&settings().password(), &settings().newpassword(), &settings().reppassword()};
     }
-    // The controls' centres in design units: the edit control below the name line, the save
-    // control at the bottom.
-    void pressEdit() { tapDesign(160, 93 + 24); }
-    void pressSave() { tapDesign(160, 480 - 12 - 24); }
+    // The controls by the look each shows: idle, or while editing.
+    void pressEdit() { press("btEditOn"); }
+    void pressSave() { press(settings().editing() ? "btSaveDown" : "btSaveOff"); }
+
+    /// Presses and releases the centre of the topmost shown button of region `name`.
+    void press(const std::string& name) {
+        const auto button = StageButtons::find(stage(), name);
+        ASSERT_TRUE(button) << "no " << name << " shows";
+        host().tap(button->rect.x + button->rect.width / 2,
+                   button->rect.y + button->rect.height / 2);
+    }
 };
 
 TEST_F(SettingsTest, ShowsTheNameInCapitalsAndTheEmailWithThePasswordsHidden) {

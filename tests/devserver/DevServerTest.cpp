@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "DevServer.h"
 #include "TestServer.h"
 
@@ -21,7 +24,12 @@ TEST(DevServerTest, AStopBeforeTheServerRunsEndsItsRun) {
         running.api, [](const std::string&) {}, 1);
     server.bind("127.0.0.1", 0);
     server.stop();
-    server.run();  // returns at once instead of serving
+    auto run = std::async(std::launch::async, [&] { server.run(); });
+    const bool ended = run.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!ended) {
+        server.stop();  // so that a failure is reported instead of a hang
+    }
+    EXPECT_TRUE(ended) << "the run serves instead of returning at once";
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(GameRulesTest, PointsFollowTheClientsFormula) {
 
 TEST(GameRulesTest, ALevelIsTheFirstThresholdNotBelowTheScore) {
     const auto t = levelThresholds();
-    EXPECT_GE(t.size(), 20u);
+    ASSERT_GE(t.size(), 20u);
     EXPECT_EQ(levelForScore(0), 0);
     EXPECT_EQ(levelForScore(t[1]), 1);
     EXPECT_EQ(levelForScore(t[1] + 1), 2);

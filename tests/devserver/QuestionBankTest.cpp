@@ -44,6 +44,7 @@ TEST(QuestionBankTest, TheShippedBankHasEnoughQuestionsOfEveryLevel) {
 TEST(QuestionBankTest, AValidDocumentLoads) {
     const QuestionBank bank = QuestionBank::fromJson(validDocument());
     EXPECT_EQ(bank.size(), 180u);
+    ASSERT_NE(bank.find(7), nullptr);
     EXPECT_EQ(bank.find(7)->answers[1], "South");
     EXPECT_EQ(bank.find(7)->correct, 3);
 }

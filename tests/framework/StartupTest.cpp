@@ -17,6 +17,7 @@
 #include "runtime/core/NativeApplication.h"
 #include "runtime/core/Package.h"
 #include "runtime/image/PictureView.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -78,12 +79,9 @@ TEST_F(StartupTest, TheChainReachesTheSignInScreen) {
     EXPECT_FALSE(StartupFailure::stopped());
 }
 
-// A copy of the package with one file broken or missing.
-std::filesystem::path brokenPackage(const std::string& file, const char* contents) {
-    std::filesystem::path dir = std::filesystem::path(ZQ_BINARY_DIR) / "test-packages" /
-                                testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+// A copy of the package in `dir` with one file broken or missing.
+std::filesystem::path brokenPackage(const std::filesystem::path& dir, const std::string& file,
+                                    const char* contents) {
     std::filesystem::copy(ZQ_PACKAGE_DIR, dir, std::filesystem::copy_options::recursive);
     if (contents) {
         std::ofstream(dir / file) << contents;
@@ -95,11 +93,14 @@ std::filesystem::path brokenPackage(const std::string& file, const char* content
 
 class BrokenStartupTest
     : public StartupTest,
-      public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+      public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+  protected:
+    test_support::TempDir folder{"zq-broken-package"};
+};
 
 TEST_P(BrokenStartupTest, AFileThatCannotBeReadOrParsedStopsStartUp) {
     const auto& [file, contents] = GetParam();
-    rt::Package::setRoot(brokenPackage(file, contents));
+    rt::Package::setRoot(brokenPackage(folder.path(), file, contents));
     testing::internal::CaptureStderr();
     launch();
     runUntil([] { return rt::NativeApplication::instance().exitRequested(); }, 2000);

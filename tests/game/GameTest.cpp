@@ -3,15 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameFixture.h"
 #include "model/vo/QuestionVO.h"
 #include "model/vo/RankedUserModel.h"
 #include "support/FakeSocialSdk.h"
+#include "touchlist/ZulmoList.h"
 #include "view/game/IDifficulty.h"
 #include "view/sections/quiz/QuizCountDown.h"
 #include "view/sections/quiz/QuizDificulty.h"
 #include "view/sections/quiz/QuizQuestion.h"
 #include "view/sections/quiz/QuizQuestionScores.h"
+#include "view/sections/quiz/QuizRoundScores.h"
 #include "view/sections/quiz/QuizRoundWaiting.h"
 
 namespace game_test {
@@ -419,14 +423,21 @@ TEST_F(GameTest, TheResultsPushEndsTheWaitAndTheFinalListStaysUntilTheNextRound)
     reply("getRoundRanking", rankingRows({5, 77, 6}));
     ASSERT_TRUE(game->quizScores());
     EXPECT_TRUE(game->roundResultsArrived());
+    // The game holds the list until it is left: what stays is the list on the stage.
+    const ZulmoList& list = game->quizScores()->list();
+    ASSERT_TRUE(list.stage());
     step(60'000);
     EXPECT_TRUE(notification->notices.empty()) << "the final timer was stopped";
-    EXPECT_TRUE(game->quizScores());
+    EXPECT_TRUE(list.stage()) << "the final list stays";
 
     push("roundStart", {kRound + 1});
     EXPECT_FALSE(game->roundResultsArrived());
     EXPECT_EQ(room().question, 1);
     EXPECT_EQ(sentWith("getRoundQuestions").back().field("id_round"), std::to_string(kRound + 1));
+    EXPECT_TRUE(list.stage()) << "until the first chooser";
+    reply("getRoundQuestions", roundQuestions());
+    EXPECT_TRUE(game->quizDificulty);
+    EXPECT_FALSE(list.stage());
 }
 
 TEST_F(GameTest, AFinalListBeforeTheFifthRankingStepLeavesNoWaitingScreenOrTimer) {
@@ -539,13 +550,34 @@ TEST_F(GameTest, AHoldOnTheOwnRowSharesTheRoundScore) {
 }
 
 TEST_F(GameTest, TheFinalListFindsTheOwnRowAndMarksEveryRowAsARoundRow) {
-    enter();
-    startRound(*game);
-    push("roundResults", {kRound});
-    push("roundResults", {kRound});  // heard once per round
-    EXPECT_EQ(sentWith("getRoundRanking").size(), 1u);
-    reply("getRoundRanking", rankingRows({5, 6}));
-    EXPECT_TRUE(game->quizScores()) << "no own row among the 20: the list still shows";
+    // The player is 77; the own row brings the statistics pop-up.
+    for (const std::vector<int>& ids : {std::vector<int>{5, 77, 6}, std::vector<int>{5, 6}}) {
+        const bool ownRow = std::find(ids.begin(), ids.end(), 77) != ids.end();
+        enter();
+        step(600);
+        startRound(*game);
+        const std::size_t asked = sentWith("getRoundRanking").size();
+        push("roundResults", {kRound});
+        push("roundResults", {kRound});  // heard once per round
+        EXPECT_EQ(sentWith("getRoundRanking").size(), asked + 1);
+        reply("getRoundRanking", rankingRows(ids));
+        ASSERT_TRUE(game->quizScores()) << "no own row among the 20: the list still shows";
+        const auto& rows = game->quizScores()->list().dataProvider();
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->size(), ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const auto row = RankedUserModel::from((*rows)[i]);
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->id, ids[i]);
+            EXPECT_EQ(row->pos, int(i) + 1);
+            EXPECT_TRUE(row->listInRound) << i;
+            EXPECT_EQ(row->me, ids[i] == 77) << i;
+        }
+        EXPECT_EQ(game->quizScores()->popUp() != nullptr, ownRow) << ids.size();
+        ZulmoEvent exit(ZulmoEvent::EXIT_GAME);
+        CentralEventSystem::singleton().dispatchEvent(exit);
+        step(600);
+    }
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(RoundClockTest, EventsComeDueInOrderAndOnlyOnce) {
 TEST_F(RoundClockTest, AStepOfLessThanARoundStillHandsOverEveryEvent) {
     clock.set(kStart + 119'999);
     rounds.poll();
-    EXPECT_EQ(fired.size(), 13u);
+    ASSERT_EQ(fired.size(), 13u);
     EXPECT_EQ(fired.back(), "0+100 results");
     EXPECT_TRUE(missed.empty());
 }
@@ -127,13 +127,13 @@ TEST(ScaledClockTest, StartsARoundAtOnceAndRunsTheTimelineNTimesFaster) {
     std::vector<std::string> fired;
     RoundClock rounds{fast, {[&](const RoundEvent& e) { fired.push_back(describe(e)); }, {}}};
     rounds.poll();
-    EXPECT_EQ(fired, (std::vector<std::string>{"0+0 start"}));
+    ASSERT_EQ(fired, (std::vector<std::string>{"0+0 start"}));
     wall.advance(500);  // ten seconds of the round in half a real second
     rounds.poll();
     EXPECT_EQ(fired.back(), "0+10 question 1");
     wall.advance(5'500);  // the rest of the round
     rounds.poll();
-    EXPECT_EQ(fired.size(), 14u);
+    ASSERT_EQ(fired.size(), 14u);
     EXPECT_EQ(fired.back(), "1+0 start");
     EXPECT_EQ(fast.nowMs(), kStart + 120'000);
 }

@@ -21,6 +21,7 @@
 #include "model/Utils.h"
 #include "runtime/core/Clock.h"
 #include "runtime/display/Stage.h"
+#include "support/FakeEncryptedStore.h"
 #include "support/FakeHttpClient.h"
 #include "support/FakeLoading.h"
 #include "support/FakeReachability.h"
@@ -78,6 +79,7 @@ class ModelFixture : public ::testing::Test {
         DeviceClock::setEpochAtStart(kStartMillis);
         rt::HttpClient::setMain(&http);
         rt::Reachability::setMain(&network);
+        rt::EncryptedStore::setMain(&store);  // a sign-out clears stored items
         SectionNavigator::setMain(&navigator);
         MainModel::instance().init();
     }
@@ -104,6 +106,7 @@ class ModelFixture : public ::testing::Test {
 
     rt::FakeHttpClient http;
     rt::FakeReachability network{true};
+    rt::FakeEncryptedStore store;
     StubNavigator navigator;
     BusLog bus;
 };

@@ -8,6 +8,7 @@
 #include "ModelFixture.h"
 #include "runtime/image/Picture.h"
 #include "services/APICall.h"
+#include "support/TempDir.h"
 
 namespace model_test {
 namespace {
@@ -16,7 +17,8 @@ using nlohmann::json;
 
 /// A small PNG as an HTTP body.
 std::string pngBytes() {
-    const auto path = std::filesystem::path(ZQ_BINARY_DIR) / "model-test-picture.png";
+    const test_support::TempDir dir("zq-model-picture");
+    const auto path = dir / "picture.png";
     rt::BitmapData image(8, 8, true, 0xFF3366CC);
     EXPECT_TRUE(rt::Picture::savePng(image, path.string()));
     std::ifstream in(path, std::ios::binary);
@@ -50,6 +52,8 @@ TEST_F(UserPictures, OwnAddressLoadsOverHttpAndAnnouncesOnceTheBigPictureIsIn) {
     EXPECT_EQ(bus.count(ZulmoEvent::USER_LOAD_COMPLETE), 0);
     http.reply(png);  // the big one
     EXPECT_EQ(bus.count(ZulmoEvent::USER_LOAD_COMPLETE), 1);
+    ASSERT_TRUE(user().picSmall && user().picSmall->loaded());
+    ASSERT_TRUE(user().picBig && user().picBig->loaded());
     EXPECT_EQ(user().picSmall->bitmapData()->width(), 37 * 2);
     EXPECT_EQ(user().picBig->bitmapData()->width(), 60 * 2);
 

@@ -73,6 +73,7 @@ TEST_F(RoundScreensTest, CountsFrom118OnShowOnlyTheirStartValue) {
 
 TEST_F(RoundScreensTest, TheOnlineCountDownSetsUpTheRoundAndGivesUpAtTickTen) {
     auto& timeOuts = record(ZulmoEvent::COUNT_DOWN_TIMEOUT);
+    auto& exits = record(ZulmoEvent::EXIT_GAME);
     auto screen = countDown(2);
     step(2000);
     EXPECT_EQ(timeOuts.size(), 1u);
@@ -83,6 +84,14 @@ TEST_F(RoundScreensTest, TheOnlineCountDownSetsUpTheRoundAndGivesUpAtTickTen) {
     loading->callback();
     ASSERT_FALSE(notification->notices.empty());
     EXPECT_EQ(notification->notices.back().message, MainModel::instance().getText(34));
+    // The give-up signs the player out: the game is left, the sign-in screen a second later.
+    EXPECT_FALSE(user().userLoggedIn);
+    EXPECT_TRUE(user().userLogOut);
+    EXPECT_EQ(exits.size(), 1u);
+    step(999);
+    EXPECT_EQ(CORE::getCurrentSectionPath(), "quiz");
+    step(1 + 600);
+    EXPECT_EQ(CORE::getCurrentSectionPath(), "login");
 }
 
 TEST_F(RoundScreensTest, AZeroCountDownEndsAtOnce) {

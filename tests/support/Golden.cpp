@@ -1,5 +1,7 @@
 #include "support/Golden.h"
 
+#include <cairo.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "runtime/image/Picture.h"
 #include "runtime/raster/Fonts.h"
 #include "runtime/render/Compositor.h"
+#include "runtime/render/Painter.h"
 #include "support/ImageCompare.h"
 
 namespace fs = std::filesystem;
@@ -73,17 +76,36 @@ rt::Ref<rt::BitmapData> renderStage(rt::Stage& stage) {
 }
 
 testing::AssertionResult matchesAFullDrawing(const rt::BitmapData& frame, rt::Stage& stage) {
-    auto full = renderStage(stage);
-    for (int y = 0; y < frame.height(); ++y) {
+    loadPackageFonts();
+    // The plain painter over the compositor's background: none of the compositor's shortcuts
+    // (opaque covers, direct copies, culling, kept layers), which a fresh compositor would take
+    // as well.
+    cairo_surface_t* full =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame.width(), frame.height());
+    cairo_t* cr = cairo_create(full);
+    const std::uint32_t rgb = rt::Compositor().background();
+    cairo_set_source_rgb(cr, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0,
+                         (rgb & 0xFF) / 255.0);
+    cairo_paint(cr);
+    rt::Painter(cr).paintContent(stage);
+    cairo_destroy(cr);
+    cairo_surface_flush(full);
+    const auto* pixels = cairo_image_surface_get_data(full);
+    const int stride = cairo_image_surface_get_stride(full);
+    testing::AssertionResult result = testing::AssertionSuccess();
+    for (int y = 0; y < frame.height() && result; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + y * stride);
         for (int x = 0; x < frame.width(); ++x) {
-            if (frame.getPixel32(x, y) != full->getPixel32(x, y)) {
-                return testing::AssertionFailure()
-                       << "at " << x << "," << y << ": " << std::hex << frame.getPixel32(x, y)
-                       << " drawn, " << full->getPixel32(x, y) << " in full";
+            if (frame.getPixel32(x, y) != row[x]) {
+                result = testing::AssertionFailure()
+                         << "at " << x << "," << y << ": " << std::hex << frame.getPixel32(x, y)
+                         << " drawn, " << row[x] << " in full";
+                break;
             }
         }
     }
-    return testing::AssertionSuccess();
+    cairo_surface_destroy(full);
+    return result;
 }
 
 testing::AssertionResult matchesGolden(const rt::BitmapData& frame, const std::string& name) {

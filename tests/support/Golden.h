@@ -18,8 +18,8 @@ void loadPackageFonts();
 /// The stage drawn by the compositor (packaged fonts loaded first), as a new image.
 rt::Ref<rt::BitmapData> renderStage(rt::Stage& stage);
 
-/// Whether `frame` holds exactly the pixels of drawing `stage` whole; else where it first
-/// differs.
+/// Whether `frame` holds exactly the pixels of the plain painter drawing `stage` whole, without
+/// the compositor; else where it first differs.
 testing::AssertionResult matchesAFullDrawing(const rt::BitmapData& frame, rt::Stage& stage);
 
 /// Whether `frame` matches the golden `name` ("area/name", no extension) within the limits of

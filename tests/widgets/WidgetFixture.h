@@ -23,6 +23,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/host/HostInfo.h"
 #include "runtime/raster/Fonts.h"
+#include "support/FakeEncryptedStore.h"
 #include "support/PackageData.h"
 #include "support/ProcessReset.h"
 #include "support/StubNavigator.h"
@@ -56,6 +57,7 @@ class WidgetFixture : public testing::Test {
         model.userController = rt::make<UserController>();
         model.userModel = rt::Ref<UserModel>(&model.userController->userModel());
         SectionNavigator::setMain(&navigator);
+        rt::EncryptedStore::setMain(&store);  // a sign-out clears stored items
         Game::currGameType = 2;
     }
 
@@ -80,6 +82,7 @@ class WidgetFixture : public testing::Test {
 
     rt::Ref<rt::Stage> stage;
     test_support::StubNavigator navigator{"", true};
+    rt::FakeEncryptedStore store;
 
   private:
 };

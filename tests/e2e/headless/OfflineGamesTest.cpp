@@ -1,7 +1,11 @@
 #include <fmt/core.h>
 
+#include <algorithm>
+
 #include "e2e/support/E2eTest.h"
+#include "e2e/support/QuestionBankFile.h"
 #include "e2e/support/Screens.h"
+#include "support/Golden.h"
 
 namespace e2e {
 namespace {
@@ -35,19 +39,51 @@ std::string signInAndPick(bool toTheRight) {
         kSmall.guest.x, kSmall.guest.y, from, to, kBandY, kCentreX);
 }
 
-/// A question turn: the level, the fetch when one is due, the answer once the answers can be
-/// pressed (4.8 s after the question showed), the end of the question screen (11 s after).
-/// The waits leave the fetch up to 0.9 s.
+/// A question turn: the level, the fetch when one is due, the right answer as soon as the
+/// answers can be pressed (4.8 s after the question showed, so it earns the level's whole
+/// points), the end of the question screen (11 s after).
 std::string turn(int level) {
     return fmt::format(
         "tap @btLevel{}Up\n"
-        "wait 5900\n"
+        "await @btAnswerDown 10000\n"
         "tap @btAnswerDown\n"
-        "wait 6000\n",
+        "wait 6500\n",
         level);
 }
 
-using OfflineGamesTest = E2eTest;
+/// A turn at level 1 whose question runs out unanswered. The wait leaves the fetch up to 0.9 s.
+const std::string kTimedOutTurn = "tap @btLevel1Up\nwait 11900\n";
+
+/// The texts of the list rows that follow `from` in the output: a name and the score after it.
+std::vector<std::pair<std::string, std::string>> rowsAfter(const std::string& output,
+                                                           std::size_t from,
+                                                           const std::vector<std::string>& names) {
+    std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> found;
+    for (const std::string& name : names) {
+        const std::string line = "text: " + name + "\n";
+        const std::size_t at = output.find(line, from);
+        if (at == std::string::npos) {
+            continue;
+        }
+        const std::size_t next = at + line.size();
+        std::string score;
+        if (output.compare(next, 6, "text: ") == 0) {
+            score = output.substr(next + 6, output.find('\n', next) - next - 6);
+        }
+        found.push_back({at, {name, score}});
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& entry : found) {
+        rows.push_back(entry.second);
+    }
+    return rows;
+}
+
+class OfflineGamesTest : public E2eTest {
+  protected:
+    OfflineGamesTest() { questions_ = writeQuestionBank(folder_ / "questions.json"); }
+};
 
 TEST_F(OfflineGamesTest, AWarmUpOfFourTurnsAtTwoLevelsAsksTheServerOncePerLevel) {
     std::string script = signInAndPick(false);
@@ -61,10 +97,16 @@ TEST_F(OfflineGamesTest, AWarmUpOfFourTurnsAtTwoLevelsAsksTheServerOncePerLevel)
     EXPECT_EQ(countLines(server_->log(), {"action=getTrainingQuestion", "level=2", "-> 1"}), 1);
     EXPECT_EQ(countLines(server_->log(), {"action=getTrainingQuestion", "level=5", "-> 1"}), 1);
     EXPECT_NE(output.find("text: QUESTION 1\n"), std::string::npos);
-    EXPECT_NE(output.find("text: QUESTION 5\n"), std::string::npos);
+    const std::size_t fifth = output.find("text: QUESTION 5\n");
+    ASSERT_NE(fifth, std::string::npos);
     EXPECT_NE(output.find("text: 0/0\n"), std::string::npos);
     EXPECT_EQ(countLines(output, {"text: ", "/4"}), 1);
+    // Four right answers at their levels' whole points: 20, 20, 50 and 20.
+    EXPECT_NE(output.rfind("text: 20\ntext: 110\ntext: 4/4\n", fifth), std::string::npos) << output;
     EXPECT_EQ(linesStartingWith(output, "section: "), std::vector<std::string>{"home"});
+    auto shot = loadShot("warmup.png");
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(matchesGolden(*shot, "e2e/warmup_chooser_320x480"));
 }
 
 TEST_F(OfflineGamesTest, TwoNamedPlayersPassTheDeviceThroughFiveRoundsToTheFinalList) {
@@ -80,8 +122,9 @@ TEST_F(OfflineGamesTest, TwoNamedPlayersPassTheDeviceThroughFiveRoundsToTheFinal
         "wait 600\n"
         "texts\n",
         kCentreX, kFirstNameY, kSecondNameY);
-    for (int i = 0; i < 10; ++i) {
-        script += turn(1);
+    // Ann lets her questions run out; Bob answers his right.
+    for (int i = 0; i < 5; ++i) {
+        script += kTimedOutTurn + turn(1);
     }
     script += "wait 1000\ntexts\nshot final.png\nwait 10000\ntexts\n";
     script += "key back\nawait home 5000\nsection\nquit\n";
@@ -92,10 +135,16 @@ TEST_F(OfflineGamesTest, TwoNamedPlayersPassTheDeviceThroughFiveRoundsToTheFinal
     EXPECT_EQ(countLines(server_->log(), {"action=getTrainingQuestion", "level=1", "-> 1"}), 2);
     const std::size_t final = output.find("text: FINAL ROUND SCORES");
     ASSERT_NE(final, std::string::npos);
-    EXPECT_NE(output.find("Ann", final), std::string::npos);
-    EXPECT_NE(output.find("Bob", final), std::string::npos);
+    // By score, the second entered first: five times level 1's 10 points.
+    using Row = std::pair<std::string, std::string>;
+    EXPECT_EQ(rowsAfter(output, final, {"Ann", "Bob"}),
+              (std::vector<Row>{{"Bob", "50"}, {"Ann", "0"}}))
+        << output;
     EXPECT_NE(output.find("text: QUESTION 1\n", final), std::string::npos);
     EXPECT_EQ(linesStartingWith(output, "section: "), std::vector<std::string>{"home"});
+    auto shot = loadShot("final.png");
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(matchesGolden(*shot, "e2e/pass_final_320x480"));
 }
 
 }  // namespace

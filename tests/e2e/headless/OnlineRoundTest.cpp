@@ -8,12 +8,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "e2e/support/ApiClient.h"
 #include "e2e/support/E2eTest.h"
+#include "e2e/support/QuestionBankFile.h"
 #include "support/Golden.h"
 
 namespace e2e {
@@ -22,27 +21,6 @@ namespace {
 constexpr int kScale = 5;
 /// Game seconds of a round on the server's clock.
 constexpr int kRoundSeconds = 120;
-/// The right answer of every question in the test's bank: the last, the topmost button.
-constexpr int kRight = 3;
-
-/// Thirty questions a level, the same text throughout a level, so that the screens do not
-/// depend on the server's draw.
-std::filesystem::path writeQuestionBank(const std::filesystem::path& file) {
-    auto list = nlohmann::json::array();
-    int id = 1;
-    for (int level = 1; level <= 6; ++level) {
-        for (int i = 0; i < 30; ++i) {
-            list.push_back(
-                {{"id", id++},
-                 {"level", level},
-                 {"question", fmt::format("Which club won the league in year {}?", 1990 + level)},
-                 {"answers", {"Porto", "Benfica", "Braga", "Sporting"}},
-                 {"correct", kRight}});
-        }
-    }
-    std::ofstream(file) << nlohmann::json{{"questions", list}}.dump();
-    return file;
-}
 
 struct RoundRow {
     std::string name;

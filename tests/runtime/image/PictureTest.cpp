@@ -4,23 +4,19 @@
 #include <png.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "runtime/core/Clock.h"
 #include "runtime/image/Picture.h"
 #include "runtime/image/PictureView.h"
+#include "support/TempDir.h"
 
 using namespace rt;
 
 namespace {
 
-std::string tempPath(const std::string& name) {
-    auto dir = std::filesystem::path(ZQ_BINARY_DIR) / "test-pictures";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
+using test_support::TempDir;
 
 std::vector<std::uint8_t> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -82,13 +78,14 @@ class PictureViewTest : public testing::Test {
   protected:
     void SetUp() override {
         Clock::main().reset();
-        path = tempPath("view.png");
+        path = (dir / "view.png").string();
         ASSERT_TRUE(Picture::savePng(*halves(100, 50), path));
     }
     void TearDown() override {
         PictureView::setLoader({});
         Clock::main().reset();
     }
+    TempDir dir{"zq-pictures"};
     std::string path;
 };
 
@@ -99,7 +96,8 @@ TEST(Picture, PngRoundTripsExactly) {
     image->setPixel32(0, 0, 0xFF102030);
     image->setPixel32(1, 0, 0x80FF0000);
     image->setPixel32(2, 1, 0xFFFFFFFF);
-    std::string path = tempPath("roundtrip.png");
+    TempDir dir("zq-pictures");
+    std::string path = (dir / "roundtrip.png").string();
     ASSERT_TRUE(Picture::savePng(*image, path));
     auto bytes = readFile(path);
     for (const auto& loaded : {Picture::load(path), Picture::decode(bytes)}) {
@@ -116,7 +114,8 @@ TEST(Picture, PngRoundTripsExactly) {
 
 TEST(Picture, DecodesJpeg) {
     auto bytes = jpegOf(16, 8, 0x20, 0xA0, 0x40);
-    std::string path = tempPath("picture.jpg");
+    TempDir dir("zq-pictures");
+    std::string path = (dir / "picture.jpg").string();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     for (const auto& image : {Picture::decode(bytes), Picture::load(path)}) {
@@ -146,6 +145,7 @@ TEST(Picture, AScaledDecodingGivesThePixelsOfScalingTheWholePicture) {
         PictureScale scale;
         int w, h, bw, bh;
     };
+    TempDir dir("zq-pictures");
     for (const Case& c :
          {Case{PictureScale::COVER, 270, 480, 180, 320},
           Case{PictureScale::COVER, 270, 480, 80, 120},
@@ -156,7 +156,7 @@ TEST(Picture, AScaledDecodingGivesThePixelsOfScalingTheWholePicture) {
           Case{PictureScale::FIT, 270, 480, 100, 100}, Case{PictureScale::FIT, 300, 611, 37, 91},
           Case{PictureScale::FIT, 64, 129, 200, 300}}) {
         auto source = noise(c.w, c.h);
-        std::string path = tempPath("noise.png");
+        std::string path = (dir / "noise.png").string();
         ASSERT_TRUE(Picture::savePng(*source, path));
         auto bytes = readFile(path);
         auto whole = Picture::decode(bytes);
@@ -193,8 +193,9 @@ TEST(Picture, ReleasedRowsReadAsTransparentAndTheOthersStay) {
 TEST(Picture, APictureTooLargeToHoldIsRefused) {
     // Whole pictures of 20,000 pixels a side, or 25 million in all, and a JPEG whose header
     // claims 20,000 rows: refused before any pixel is made.
+    TempDir dir("zq-pictures");
     for (auto [w, h] : {std::pair{20000u, 1u}, std::pair{5000u, 5000u}}) {
-        std::string path = tempPath("huge.png");
+        std::string path = (dir / "huge.png").string();
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_TRUE(file);
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -225,13 +226,14 @@ TEST(Picture, APictureTooLargeToHoldIsRefused) {
 }
 
 TEST(Picture, BadInputGivesNothing) {
+    TempDir dir("zq-pictures");
     std::vector<std::uint8_t> junk = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
     EXPECT_FALSE(Picture::decode(junk));
     EXPECT_FALSE(Picture::decode({}));
-    EXPECT_FALSE(Picture::load(tempPath("missing.png")));
+    EXPECT_FALSE(Picture::load((dir / "missing.png").string()));
     EXPECT_FALSE(Picture::savePng(*halves(2, 2), "/no/such/folder/x.png"));
     // A PNG cut short: a whole header, then the pixels end.
-    std::string whole = tempPath("whole.png"), cut = tempPath("cut.png");
+    std::string whole = (dir / "whole.png").string(), cut = (dir / "cut.png").string();
     ASSERT_TRUE(Picture::savePng(*halves(64, 64), whole));
     auto bytes = readFile(whole);
     bytes.resize(bytes.size() / 2);
@@ -279,8 +281,8 @@ TEST_F(PictureViewTest, LoadsLaterAndAnnouncesCompletion) {
     EXPECT_EQ(complete, 0) << "never inside load()";
     Clock::main().advanceBy(1);
     EXPECT_EQ(complete, 1);
-    EXPECT_TRUE(view->loaded());
     EXPECT_FALSE(view->loading());
+    ASSERT_TRUE(view->loaded());
     EXPECT_EQ(view->bitmapData()->width(), 40);
     EXPECT_EQ(view->bitmapData()->height(), 20);
     EXPECT_DOUBLE_EQ(view->width(), 40);
@@ -288,8 +290,8 @@ TEST_F(PictureViewTest, LoadsLaterAndAnnouncesCompletion) {
 
 TEST_F(PictureViewTest, FailuresAnnounceAnError) {
     for (const std::string& source :
-         {tempPath("missing.png"), std::string("https://example.org/a.png"),
-          tempPath("../test-pictures")}) {
+         {(dir / "missing.png").string(), std::string("https://example.org/a.png"),
+          dir.path().string()}) {
         auto view = make<PictureView>();
         int errors = 0, complete = 0;
         view->addListener(PictureView::IO_ERROR, [&](Event&) { ++errors; });
@@ -323,6 +325,7 @@ TEST_F(PictureViewTest, TheLoaderIsReplaceableAndLoadsCanBeDropped) {
     view->addListener(Event::COMPLETE, [&](Event&) { ++complete; });
     pending(readFile(path));
     EXPECT_EQ(complete, 1);
+    ASSERT_TRUE(view->loaded());
     EXPECT_EQ(view->bitmapData()->width(), 10);
 
     // A view destroyed before its picture arrives is never called.
@@ -337,6 +340,6 @@ TEST_F(PictureViewTest, TheLoaderIsReplaceableAndLoadsCanBeDropped) {
 TEST_F(PictureViewTest, ShowsAnImageInMemoryAtOnce) {
     auto view = make<PictureView>();
     view->show(halves(20, 10), PictureScale::FIT, 10, 10);
-    EXPECT_TRUE(view->loaded());
+    ASSERT_TRUE(view->loaded());
     EXPECT_EQ(view->bitmapData()->height(), 5);
 }

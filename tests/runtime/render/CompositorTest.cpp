@@ -11,6 +11,7 @@
 #include "runtime/raster/Fonts.h"
 #include "runtime/render/Compositor.h"
 #include "support/Golden.h"
+#include "support/TempDir.h"
 
 using namespace rt;
 
@@ -140,6 +141,15 @@ TEST_F(CompositorTest, PartialRedrawsMatchAFullDrawing) {
              compositor.render(*stage);
              tile->fillRect({0, 0, 2, 2}, 0xFF000000);
          }},
+        {"half-transparent rectangle",
+         [&] {
+             auto veil = make<Shape>();
+             veil->graphics().beginFill(0x000000, 0.5);
+             veil->graphics().drawRect(0, 0, 100, 70);
+             veil->setPosition(5, 5);
+             stage->addChild(veil);
+         }},
+        {"under a half-transparent rectangle", [&] { panel->setX(panel->x() + 3); }},
     };
     for (const auto& change : changes) {
         change.apply();
@@ -378,7 +388,8 @@ TEST(Compositing, PicturesOnWholePixelsBlendExactlyAsDrawnThroughCairo) {
 TEST(Compositing, TheHeadlessHostTakesScreenshots) {
     HeadlessHost host(30, 20);
     host.stage().addChild(box(10, 5, 10, 10, 0x14B9D6));
-    std::string path = std::string(ZQ_BINARY_DIR) + "/headless-screenshot.png";
+    test_support::TempDir dir("zq-screenshot");
+    std::string path = (dir / "shot.png").string();
     ASSERT_TRUE(host.screenshot(path));
     auto shot = Picture::load(path);
     ASSERT_TRUE(shot);
