@@ -11,6 +11,14 @@
 
 namespace {
 
+// Design units. Position, name and score share one size and one top, so one baseline.
+constexpr int TEXT_Y = 8;
+// The green score reads only on a dark ground: it is centred on a dark pill.
+constexpr int SCORE_X = 230;
+constexpr int SCORE_WIDTH = 60;
+constexpr int PILL_Y = 7;
+constexpr int PILL_HEIGHT = 22;
+
 /// Plain decimal; whole numbers without a decimal point.
 std::string number(double value) {
     return fmt::format("{}", value);
@@ -42,11 +50,12 @@ void RankListItemRender::createChildren() {
     disc_->graphics().drawCircle(55 * f, 19 * f, 12 * f);
     disc_->graphics().endFill();
     addChild(disc_);
-    txtPos_ = TextFieldMobile::setText(this, "scores-pos", "", 40, 24, 4, 8);
+    txtPos_ = TextFieldMobile::setText(this, "scores-pos", "", 40, 24, 4, TEXT_Y);
     txtInfo_ = TextFieldMobile::setText(this, "scores-answers", "", 40, 24, 34, 11);
     txtLevel_ = TextFieldMobile::setText(this, "scores-level", "", 40, 24, 34, 11);
-    txtName_ = TextFieldMobile::setText(this, "scores-name", "", 135, 24, 74, 10);
-    txtPoints_ = TextFieldMobile::setText(this, "scores-score", "", 110, 24, 174, 6);
+    txtName_ = TextFieldMobile::setText(this, "scores-name", "", 135, 24, 74, TEXT_Y);
+    txtPoints_ =
+        TextFieldMobile::setText(this, "scores-score", "", SCORE_WIDTH, 24, SCORE_X, TEXT_Y);
     // A list holds records of one kind, so the first record decides for the row's life.
     txtInfo_->setVisible(record->listInRound);
     txtLevel_->setVisible(!record->listInRound);
@@ -76,6 +85,10 @@ void RankListItemRender::draw() {
     if (own) {
         fillColor(Colors::green, 1);
     }
+    graphics().beginFill(Colors::figureBack);
+    graphics().drawRoundRect(SCORE_X * f, PILL_Y * f, SCORE_WIDTH * f, PILL_HEIGHT * f,
+                             PILL_HEIGHT * f, PILL_HEIGHT * f);
+    graphics().endFill();
     double opacity = noAnswers && record->listInRound ? 0.6 : 1;
     txtName_->setAlpha(opacity);
     txtPoints_->setAlpha(opacity);
