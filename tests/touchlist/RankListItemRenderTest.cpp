@@ -7,6 +7,7 @@
 #include "framework/Box.h"
 #include "framework/Colors.h"
 #include "runtime/display/Stage.h"
+#include "support/Contrast.h"
 #include "touchlist/RankListItemRender.h"
 #include "touchlist/ZulmoList.h"
 
@@ -34,21 +35,6 @@ std::uint32_t colorOf(const rt::TextField* field) {
 
 std::uint32_t styleColor(const std::string& style) {
     return StyleManager::getFormat(style).color.value_or(0xFFFFFFFF);
-}
-
-/// The WCAG contrast ratio of two colours 0xRRGGBB.
-double contrast(std::uint32_t a, std::uint32_t b) {
-    auto luminance = [](std::uint32_t c) {
-        auto channel = [](std::uint32_t v) {
-            const double s = v / 255.0;
-            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel((c >> 16) & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) +
-               0.0722 * channel(c & 0xFF);
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 int distance(std::uint32_t a, std::uint32_t b) {
@@ -150,7 +136,7 @@ TEST_F(RankListItemRenderTest, PositionNameAndScoreShareABaselineAndTheScoreRead
         EXPECT_GT(baseline, 0);
         EXPECT_EQ(pixels.lowestInk(*row->txtName(), text), baseline);
         EXPECT_EQ(pixels.lowestInk(*row->txtPoints(), score), baseline);
-        EXPECT_GE(contrast(score, pixels.ground(*row->txtPoints())), 4.5);
+        EXPECT_GE(test_support::contrast(score, pixels.ground(*row->txtPoints())), 4.5);
         stage->removeChildren();
     }
 }
