@@ -24,6 +24,16 @@ std::string number(double value) {
     return fmt::format("{}", value);
 }
 
+// The disc's centre and radius.
+constexpr int DISC_X = 55;
+constexpr int DISC_Y = 19;
+constexpr int DISC_RADIUS = 12;
+
+/// The top of a badge's field that centres its line on the disc.
+double badgeTop(const rt::TextField& field) {
+    return DISC_Y * Device::f - field.height() / 2;
+}
+
 }  // namespace
 
 int RankListItemRender::_height() {
@@ -47,7 +57,7 @@ void RankListItemRender::createChildren() {
     double f = Device::f;
     disc_ = rt::make<rt::Shape>();
     disc_->graphics().beginFill(Colors::darkBlue);
-    disc_->graphics().drawCircle(55 * f, 19 * f, 12 * f);
+    disc_->graphics().drawCircle(DISC_X * f, DISC_Y * f, DISC_RADIUS * f);
     disc_->graphics().endFill();
     addChild(disc_);
     txtPos_ = TextFieldMobile::setText(this, "scores-pos", "", 40, 24, 4, TEXT_Y);
@@ -76,11 +86,8 @@ void RankListItemRender::draw() {
          noAnswers ? "--" : number(record->correct_answers) + "/" + number(record->answers));
     show(*txtName_, record->name, own ? Colors::white : Colors::darkBlue);
     show(*txtPoints_, record->pscore(), own ? Colors::white : Colors::green);
-    if (record->listInRound) {
-        txtInfo_->setPosition(35 * f, 13 * f);
-    } else {
-        txtInfo_->setPosition(34 * f, 11 * f);
-    }
+    txtInfo_->setPosition((record->listInRound ? 35 : 34) * f, badgeTop(*txtInfo_));
+    txtLevel_->setY(badgeTop(*txtLevel_));
     fillColor(Colors::black, 0);  // so a press anywhere on the row reaches it
     if (own) {
         fillColor(Colors::green, 1);

@@ -111,7 +111,8 @@ TEST_F(RankListItemRenderTest, TableRowShowsPositionLevelNameAndScore) {
     EXPECT_DOUBLE_EQ(row->txtPos()->height(),
                      row->txtPos()->textHeight() + 2 * rt::TextField::GUTTER);
     EXPECT_DOUBLE_EQ(row->txtInfo()->x(), 34);
-    EXPECT_DOUBLE_EQ(row->txtInfo()->y(), 11);
+    // The badge's line is centred on the disc.
+    EXPECT_DOUBLE_EQ(row->txtLevel()->y() + row->txtLevel()->height() / 2, 19);
     EXPECT_EQ(fills(*row), (std::vector<Fill>{{0, 0}, {Colors::figureBack, 1}, {0, 0.25}}));
     rt::Rect line = row->graphics().bounds();
     EXPECT_DOUBLE_EQ(line.height, 36);  // the transparent fill and the line at its bottom
@@ -155,7 +156,7 @@ TEST_F(RankListItemRenderTest, RoundRowsShowAnswersAndDimWhenNoneWereGiven) {
         EXPECT_TRUE(row->txtInfo()->visible());
         EXPECT_FALSE(row->txtLevel()->visible());
         EXPECT_DOUBLE_EQ(row->txtInfo()->x(), 35);
-        EXPECT_DOUBLE_EQ(row->txtInfo()->y(), 13);
+        EXPECT_DOUBLE_EQ(row->txtInfo()->y() + row->txtInfo()->height() / 2, 19);
         EXPECT_EQ(colorOf(row->txtInfo()), styleColor("scores-answers"));
         EXPECT_DOUBLE_EQ(row->txtName()->alpha(), c.opacity);
         EXPECT_DOUBLE_EQ(row->txtPoints()->alpha(), c.opacity);
