@@ -1,5 +1,5 @@
-// Text reads at the smallest screen: every style's capitals are at least 8 pixels high at
-// 320x480, and the timer bar's words read on each mode's fill and on the empty track.
+// Text reads: every style's capitals are at least 8 pixels high at 320x480, the smallest
+// screen, and styled text stands out from what lies behind it.
 
 #include <regex>
 #include <string>
@@ -56,10 +56,25 @@ TEST_F(ReadabilityTest, EveryStylesCapitalsAreAtLeastEightPixelsHighOnTheSmalles
     }
 }
 
-TEST_F(ReadabilityTest, TheTimerBarsWordsReadOnEachModesFillAndOnTheEmptyTrack) {
-    const std::uint32_t words = StyleManager::getFormat("percentagem").color.value_or(0);
-    for (std::uint32_t ground : {Colors::green, Colors::blue, Colors::red, Colors::navGray}) {
-        EXPECT_GE(test_support::contrast(words, ground), 4.5) << std::hex << ground;
+// Styles whose colour is the sheet's own, on what lies behind them.
+TEST_F(ReadabilityTest, StyledTextReadsOnWhatLiesBehindIt) {
+    struct Case {
+        const char* style;
+        std::uint32_t ground;
+    };
+    const Case cases[] = {
+        // the timer bar's words, on each mode's fill and on the empty track
+        {"percentagem", Colors::green},       {"percentagem", Colors::blue},
+        {"percentagem", Colors::red},         {"percentagem", Colors::navGray},
+        {"circleValue", Colors::white},        // the games played, inside the green circle
+        {"online-users", Colors::green},       // the home's player count, on its green badge
+        {"scores-answers", Colors::darkBlue},  // the ranking rows' badges, on the disc
+        {"scores-level", Colors::darkBlue},   {"notification", Colors::navGray},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t text = StyleManager::getFormat(c.style).color.value_or(0);
+        EXPECT_GE(test_support::contrast(text, c.ground), 4.5)
+            << c.style << std::hex << " on " << c.ground;
     }
 }
 
