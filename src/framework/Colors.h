@@ -18,6 +18,9 @@ struct Colors {
     static constexpr std::uint32_t purple = 0xD6148B;
     static constexpr std::uint32_t red = 0xFF0E40;
     static constexpr std::uint32_t black = 0x000000;
+    /// Behind green and red figures on a pale ground, where they would not read: green shows at
+    /// 9.2:1 on it, red at 4.6:1.
+    static constexpr std::uint32_t figureBack = 0x14181D;
     static constexpr std::uint32_t notifyError = 0xDD6633;
     static constexpr std::uint32_t notifySucess = 0x55D364;
     static constexpr std::uint32_t notifyDefault = 0x444444;

@@ -11,9 +11,27 @@
 
 namespace {
 
+// Design units. Position, name and score share one size and one top, so one baseline.
+constexpr int TEXT_Y = 8;
+// The green score reads only on a dark ground: it is centred on a dark pill.
+constexpr int SCORE_X = 230;
+constexpr int SCORE_WIDTH = 60;
+constexpr int PILL_Y = 7;
+constexpr int PILL_HEIGHT = 22;
+
 /// Plain decimal; whole numbers without a decimal point.
 std::string number(double value) {
     return fmt::format("{}", value);
+}
+
+// The disc's centre and radius.
+constexpr int DISC_X = 55;
+constexpr int DISC_Y = 19;
+constexpr int DISC_RADIUS = 12;
+
+/// The top of a badge's field that centres its line on the disc.
+double badgeTop(const rt::TextField& field) {
+    return DISC_Y * Device::f - field.height() / 2;
 }
 
 }  // namespace
@@ -39,14 +57,15 @@ void RankListItemRender::createChildren() {
     double f = Device::f;
     disc_ = rt::make<rt::Shape>();
     disc_->graphics().beginFill(Colors::darkBlue);
-    disc_->graphics().drawCircle(55 * f, 19 * f, 12 * f);
+    disc_->graphics().drawCircle(DISC_X * f, DISC_Y * f, DISC_RADIUS * f);
     disc_->graphics().endFill();
     addChild(disc_);
-    txtPos_ = TextFieldMobile::setText(this, "scores-pos", "", 40, 24, 4, 8);
+    txtPos_ = TextFieldMobile::setText(this, "scores-pos", "", 40, 24, 4, TEXT_Y);
     txtInfo_ = TextFieldMobile::setText(this, "scores-answers", "", 40, 24, 34, 11);
     txtLevel_ = TextFieldMobile::setText(this, "scores-level", "", 40, 24, 34, 11);
-    txtName_ = TextFieldMobile::setText(this, "scores-name", "", 135, 24, 74, 10);
-    txtPoints_ = TextFieldMobile::setText(this, "scores-score", "", 110, 24, 174, 6);
+    txtName_ = TextFieldMobile::setText(this, "scores-name", "", 135, 24, 74, TEXT_Y);
+    txtPoints_ =
+        TextFieldMobile::setText(this, "scores-score", "", SCORE_WIDTH, 24, SCORE_X, TEXT_Y);
     // A list holds records of one kind, so the first record decides for the row's life.
     txtInfo_->setVisible(record->listInRound);
     txtLevel_->setVisible(!record->listInRound);
@@ -67,15 +86,16 @@ void RankListItemRender::draw() {
          noAnswers ? "--" : number(record->correct_answers) + "/" + number(record->answers));
     show(*txtName_, record->name, own ? Colors::white : Colors::darkBlue);
     show(*txtPoints_, record->pscore(), own ? Colors::white : Colors::green);
-    if (record->listInRound) {
-        txtInfo_->setPosition(35 * f, 13 * f);
-    } else {
-        txtInfo_->setPosition(34 * f, 11 * f);
-    }
+    txtInfo_->setPosition((record->listInRound ? 35 : 34) * f, badgeTop(*txtInfo_));
+    txtLevel_->setY(badgeTop(*txtLevel_));
     fillColor(Colors::black, 0);  // so a press anywhere on the row reaches it
     if (own) {
         fillColor(Colors::green, 1);
     }
+    graphics().beginFill(Colors::figureBack);
+    graphics().drawRoundRect(SCORE_X * f, PILL_Y * f, SCORE_WIDTH * f, PILL_HEIGHT * f,
+                             PILL_HEIGHT * f, PILL_HEIGHT * f);
+    graphics().endFill();
     double opacity = noAnswers && record->listInRound ? 0.6 : 1;
     txtName_->setAlpha(opacity);
     txtPoints_->setAlpha(opacity);

@@ -67,6 +67,43 @@ TEST_P(LeaguesGoldenTest, TheUsersListWithTwoFriends) {
     EXPECT_MATCHES_GOLDEN(*renderStage(stage()), golden("leaguesUsers"));
 }
 
+// The title's green underline shows whole and apart above the list, whatever row comes first.
+TEST_P(LeaguesGoldenTest, EachTitlesUnderlineShowsWholeAboveItsList) {
+    struct Case {
+        const char* path;
+        json rows;
+    };
+    const Case cases[] = {
+        {"leagues", json::array({rankRow(PLAYER_ID, 1, "Ana Sousa", 900)})},
+        {"leaguesUsers", json::array({{{"id_user", 4}, {"name", "Deco"}, {"isFriend", 1}}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        go(c.path);
+        answer(c.rows);
+        step(1500);
+        ZulmoList* list = std::string(c.path) == "leagues" ? league().list() : users().list();
+        ASSERT_NE(list, nullptr);
+        const auto frame = renderStage(stage());
+        const int x = frame->width() / 2;
+        const int listTop = static_cast<int>(list->getBounds(&stage()).y);
+        int greenRows = 0;
+        int lastGreen = -1;
+        for (int y = static_cast<int>(45 * Device::fratio); y < listTop; ++y) {
+            const std::uint32_t pixel = frame->getPixel(x, y);
+            const int g = (pixel >> 8) & 0xFF;
+            const int r = (pixel >> 16) & 0xFF;
+            if (g > 180 && r < 120) {
+                ++greenRows;
+                lastGreen = y;
+            }
+        }
+        // Three units high, less a row the smoothing of its edges may pale.
+        EXPECT_GE(greenRows, static_cast<int>(3 * Device::fratio) - 1);
+        EXPECT_LT(lastGreen, listTop - static_cast<int>(Device::fratio));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, LeaguesGoldenTest,
                          testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920},
                                          Screen{1536, 2048}),

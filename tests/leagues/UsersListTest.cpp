@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "controllers/FilesController.h"
 #include "framework/Colors.h"
 #include "leagues/LeaguesFixture.h"
 #include "support/Golden.h"
@@ -123,10 +124,17 @@ TEST_F(UsersListTest, ThePlusAddsTheUserAndThePressedPlusRemovesHim) {
     LeagueListItemRender* bob = row("bob");
     ASSERT_NE(bob, nullptr);
 
+    // The plus is drawn at the size it was loaded at: it is fitted then.
+    ASSERT_NE(FilesController::listImgUp, nullptr);
+    ASSERT_NE(FilesController::listImgUp->bitmapData(), nullptr);
+    EXPECT_DOUBLE_EQ(bob->upState()->width(), FilesController::listImgUp->bitmapData()->width());
+
+    const Fill line{Colors::black, 0.25};
+    const Fill clear{0, 0};
     tapOn(*bob->upState());
     EXPECT_TRUE(bob->downState()->visible());
     EXPECT_FALSE(bob->upState()->visible());
-    EXPECT_EQ(fills(*bob).back(), (Fill{Colors::green, 0.2}));
+    EXPECT_EQ(fills(*bob), (std::vector<Fill>{line, clear, {Colors::green, 0.2}}));
     ASSERT_EQ(http.pending().size(), 1u);
     EXPECT_EQ(http.pending()[0].field("action"), "addFriend");
     EXPECT_EQ(http.pending()[0].field("id_user"), "77");
@@ -136,11 +144,15 @@ TEST_F(UsersListTest, ThePlusAddsTheUserAndThePressedPlusRemovesHim) {
     tapOn(*bob->downState());
     EXPECT_TRUE(bob->upState()->visible());
     EXPECT_FALSE(bob->downState()->visible());
-    EXPECT_EQ(fills(*bob).back(), (Fill{Colors::red, 0.1}));
+    // Each tint replaces the other: none is drawn over the last.
+    EXPECT_EQ(fills(*bob), (std::vector<Fill>{line, clear, {Colors::red, 0.1}}));
     ASSERT_EQ(http.pending().size(), 2u);
     EXPECT_EQ(http.pending()[1].field("action"), "removeFriend");
     EXPECT_EQ(http.pending()[1].field("id_friend"), "4");
     EXPECT_EQ(records()[1]["isFriend"], 0);
+    tapOn(*bob->upState());
+    EXPECT_EQ(fills(*bob), (std::vector<Fill>{line, clear, {Colors::green, 0.2}}));
+    tapOn(*bob->downState());
 
     // A refusal is neither told nor undone.
     http.reply(json{{"code", -1}, {"msg", "No"}}.dump());

@@ -1,9 +1,13 @@
+#include <cmath>
+#include <map>
 #include <vector>
 
 #include "RowFixture.h"
 #include "events/ZulmoEvent.h"
+#include "framework/Box.h"
 #include "framework/Colors.h"
 #include "runtime/display/Stage.h"
+#include "support/Contrast.h"
 #include "touchlist/RankListItemRender.h"
 #include "touchlist/ZulmoList.h"
 
@@ -32,6 +36,43 @@ std::uint32_t colorOf(const rt::TextField* field) {
 std::uint32_t styleColor(const std::string& style) {
     return StyleManager::getFormat(style).color.value_or(0xFFFFFFFF);
 }
+
+int distance(std::uint32_t a, std::uint32_t b) {
+    int most = 0;
+    for (int shift : {0, 8, 16}) {
+        most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    }
+    return most;
+}
+
+/// Pixels of a drawn row, in the row's own units (the row drawn at the origin, scale 1).
+struct RowPixels {
+    rt::Ref<rt::BitmapData> frame;
+
+    /// The lowest pixel row inside `field` holding a pixel within 40 of `ink`, or -1.
+    int lowestInk(const rt::TextField& field, std::uint32_t ink) const {
+        for (int y = int(field.y() + field.height()) - 1; y >= int(field.y()); --y) {
+            for (int x = int(field.x()); x < int(field.x() + field.width()); ++x) {
+                if (distance(frame->getPixel(x, y), ink) <= 40) {
+                    return y;
+                }
+            }
+        }
+        return -1;
+    }
+    /// The colour covering most of `field`: what its text lies on.
+    std::uint32_t ground(const rt::TextField& field) const {
+        std::map<std::uint32_t, int> counts;
+        for (int y = int(field.y()); y < int(field.y() + field.height()); ++y) {
+            for (int x = int(field.x()); x < int(field.x() + field.width()); ++x) {
+                ++counts[frame->getPixel(x, y)];
+            }
+        }
+        auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](auto& a, auto& b) { return a.second < b.second; });
+        return most->first;
+    }
+};
 
 class RankListItemRenderTest : public RowFixture {
   protected:
@@ -70,11 +111,35 @@ TEST_F(RankListItemRenderTest, TableRowShowsPositionLevelNameAndScore) {
     EXPECT_DOUBLE_EQ(row->txtPos()->height(),
                      row->txtPos()->textHeight() + 2 * rt::TextField::GUTTER);
     EXPECT_DOUBLE_EQ(row->txtInfo()->x(), 34);
-    EXPECT_DOUBLE_EQ(row->txtInfo()->y(), 11);
-    EXPECT_EQ(fills(*row), (std::vector<Fill>{{0, 0}, {0, 0.25}}));
+    // The badge's line is centred on the disc.
+    EXPECT_DOUBLE_EQ(row->txtLevel()->y() + row->txtLevel()->height() / 2, 19);
+    EXPECT_EQ(fills(*row), (std::vector<Fill>{{0, 0}, {Colors::figureBack, 1}, {0, 0.25}}));
     rt::Rect line = row->graphics().bounds();
     EXPECT_DOUBLE_EQ(line.height, 36);  // the transparent fill and the line at its bottom
     EXPECT_DOUBLE_EQ(line.width, 300);
+}
+
+// Over the pale pitch: position, name and score stand on one baseline, and the green score
+// (white on the own row) reads against what lies behind it.
+TEST_F(RankListItemRenderTest, PositionNameAndScoreShareABaselineAndTheScoreReads) {
+    const std::uint32_t pitch = 0xE4EEE9;
+    for (bool mine : {false, true}) {
+        SCOPED_TRACE(mine ? "own row" : "other row");
+        auto stage = rt::make<rt::Stage>(320, 480);
+        stage->addChild(rt::make<Box>(320, 480, pitch));
+        auto record = tableRecord(7, 1, 12, "Nina", 100);
+        auto row = rowFor(mine ? own(record) : record);
+        stage->addChild(row);
+        const RowPixels pixels{renderStage(*stage)};
+        const std::uint32_t text = mine ? Colors::white : Colors::darkBlue;
+        const std::uint32_t score = mine ? Colors::white : Colors::green;
+        const int baseline = pixels.lowestInk(*row->txtPos(), text);
+        EXPECT_GT(baseline, 0);
+        EXPECT_EQ(pixels.lowestInk(*row->txtName(), text), baseline);
+        EXPECT_EQ(pixels.lowestInk(*row->txtPoints(), score), baseline);
+        EXPECT_GE(test_support::contrast(score, pixels.ground(*row->txtPoints())), 4.5);
+        stage->removeChildren();
+    }
 }
 
 TEST_F(RankListItemRenderTest, RoundRowsShowAnswersAndDimWhenNoneWereGiven) {
@@ -91,7 +156,7 @@ TEST_F(RankListItemRenderTest, RoundRowsShowAnswersAndDimWhenNoneWereGiven) {
         EXPECT_TRUE(row->txtInfo()->visible());
         EXPECT_FALSE(row->txtLevel()->visible());
         EXPECT_DOUBLE_EQ(row->txtInfo()->x(), 35);
-        EXPECT_DOUBLE_EQ(row->txtInfo()->y(), 13);
+        EXPECT_DOUBLE_EQ(row->txtInfo()->y() + row->txtInfo()->height() / 2, 19);
         EXPECT_EQ(colorOf(row->txtInfo()), styleColor("scores-answers"));
         EXPECT_DOUBLE_EQ(row->txtName()->alpha(), c.opacity);
         EXPECT_DOUBLE_EQ(row->txtPoints()->alpha(), c.opacity);
@@ -108,7 +173,8 @@ TEST_F(RankListItemRenderTest, OwnRowIsGreenWithWhiteTextAndItsHoldTurnsItBlue) 
     listenToBus();
     auto record = own(tableRecord(7, 1, 30, "Me", 99000));
     auto row = rowFor(record);
-    EXPECT_EQ(fills(*row), (std::vector<Fill>{{0, 0}, {Colors::green, 1}, {0, 0.25}}));
+    EXPECT_EQ(fills(*row),
+              (std::vector<Fill>{{0, 0}, {Colors::green, 1}, {Colors::figureBack, 1}, {0, 0.25}}));
     EXPECT_EQ(colorOf(row->txtPos()), Colors::white);
     EXPECT_EQ(colorOf(row->txtName()), Colors::white);
     EXPECT_EQ(colorOf(row->txtPoints()), Colors::white);
@@ -119,7 +185,8 @@ TEST_F(RankListItemRenderTest, OwnRowIsGreenWithWhiteTextAndItsHoldTurnsItBlue) 
     EXPECT_EQ(busRecords[0], record);
     EXPECT_FALSE(row->armed());
     row->unselectItem();
-    EXPECT_EQ(fills(*row), (std::vector<Fill>{{0, 0}, {Colors::green, 1}, {0, 0.25}}));
+    EXPECT_EQ(fills(*row),
+              (std::vector<Fill>{{0, 0}, {Colors::green, 1}, {Colors::figureBack, 1}, {0, 0.25}}));
     EXPECT_EQ(busRecords.size(), 1u);
 }
 
@@ -204,7 +271,9 @@ TEST_F(RankingListHold, HoldingTheOwnRowRaisesItemSelectedOncePerHold) {
         ASSERT_EQ(busRecords.size(), static_cast<std::size_t>(hold));
         EXPECT_EQ(fills(*row(2)).back(), (Fill{Colors::blue, 0.8}));
         stage->pointerUp(100, rowY(2));
-        EXPECT_EQ(fills(*row(2)), (std::vector<Fill>{{0, 0}, {Colors::green, 1}, {0, 0.25}}));
+        EXPECT_EQ(
+            fills(*row(2)),
+            (std::vector<Fill>{{0, 0}, {Colors::green, 1}, {Colors::figureBack, 1}, {0, 0.25}}));
     }
     EXPECT_TRUE(busRecords[0]->me);
     EXPECT_EQ(listSelected, 0);  // ranking rows are never armed

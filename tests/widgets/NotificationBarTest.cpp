@@ -117,6 +117,8 @@ TEST_F(NotificationBarTest, TheFirstRunHintIsCentredAndWhollyOnEveryScreen) {
         EXPECT_LT(right, screen.width) << where;
         EXPECT_NEAR((left + right) / 2, screen.width / 2.0, 1) << where;
         EXPECT_LE(field.textWidth(), field.width() - 2 * rt::TextField::GUTTER) << where;
+        const double middle = field.y() + rt::TextField::GUTTER + field.textHeight() / 2;
+        EXPECT_NEAR(middle, NotificationBar::HEIGHT * Device::f / 2, 0.5) << where;
     }
 }
 

@@ -306,9 +306,10 @@ void SheetPainter::label(Region& r) {
 }
 
 void SheetPainter::title(Region& r) {
-    words(r, r.row.art.text, Face::bold, {MARGIN, 0, r.w - 2 * MARGIN, r.h - 7}, HAlign::centre,
+    // The underline keeps clear of the region's last units, which a list below may cover.
+    words(r, r.row.art.text, Face::bold, {MARGIN, 0, r.w - 2 * MARGIN, r.h - 10}, HAlign::centre,
           palette::darkBlue, 22);
-    r.pen.fillRoundedRect(r.w / 2 - 14, r.h - 4, 28, 3, 1.5, palette::green);
+    r.pen.fillRoundedRect(r.w / 2 - 14, r.h - 8, 28, 3, 1.5, palette::green);
 }
 
 void SheetPainter::logo(Region& r) {

@@ -83,7 +83,8 @@ void NotificationBar::drawBackground(std::uint32_t color) {
     g.endFill();
 }
 
-// A message too long for one line at the style's size shrinks until it fits. The floor is
+// A message too long for one line at the style's size shrinks until it fits, and is centred
+// in the bar's height. The floor is
 // what the smallest size looks like on the scaled screens: where the design unit is f pixels
 // on a screen barely wider than the design (360x640 has f 2 but fratio 1.125), a floor of
 // f design units would still leave the message clipped.
@@ -97,6 +98,9 @@ void NotificationBar::fitMessage() {
         smaller.size = size;
         messageTx_->setTextFormat(smaller);
     }
+    // The line sits in the middle of the bar, at whatever size it was fitted to.
+    const double line = messageTx_->textHeight() + 2 * rt::TextField::GUTTER;
+    messageTx_->setY((HEIGHT * Device::f - line) / 2);
 }
 
 void NotificationBar::onTap(rt::MouseEvent&) {

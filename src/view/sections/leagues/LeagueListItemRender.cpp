@@ -57,8 +57,8 @@ std::shared_ptr<nlohmann::json> LeagueListItemRender::record() const {
 
 rt::Ref<rt::Sprite> LeagueListItemRender::picture(const rt::Ref<rt::BitmapData>& pixels) {
     auto holder = rt::make<rt::Sprite>();
+    // The list pictures are fitted to their design size when loaded, so they need no scale.
     holder->addChild(rt::make<rt::Bitmap>(pixels, true));
-    holder->setScale(0.5 * Device::f);
     return holder;
 }
 
@@ -115,8 +115,7 @@ void LeagueListItemRender::onAdd(rt::MouseEvent&) {
         return;
     }
     (*shared)["isFriend"] = 1;
-    fillColor(Colors::green, 0.2);
-    showState(true);
+    draw();  // the befriended look: its green tint replaces any red one
     raise(ZulmoEvent::FRIEND_ADD, idOf(*shared));
 }
 
@@ -126,7 +125,7 @@ void LeagueListItemRender::onRemove(rt::MouseEvent&) {
         return;
     }
     (*shared)["isFriend"] = 0;
+    draw();  // the plain look first, so the red tint replaces the green one
     fillColor(Colors::red, 0.1);
-    showState(false);
     raise(ZulmoEvent::FRIEND_REMOVE, idOf(*shared));
 }

@@ -21,7 +21,8 @@
 namespace {
 
 // Layout in design units.
-constexpr int TITLE_TOP = 63;
+// The title stands where the league screen has its own, clear of the list.
+constexpr int TITLE_TOP = 53;
 constexpr int LIST_TOP = 84;
 
 }  // namespace

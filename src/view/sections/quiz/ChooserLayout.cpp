@@ -1,6 +1,7 @@
 #include "view/sections/quiz/ChooserLayout.h"
 
 #include "events/ZulmoEvent.h"
+#include "framework/Box.h"
 #include "framework/CanvasControl.h"
 #include "framework/Colors.h"
 #include "framework/TextFieldMobile.h"
@@ -19,9 +20,23 @@ PointM rowRect(int top) {
     return PointM(0, top).centerXv(ROW_WIDTH).setR(ROW_WIDTH, ROW_HEIGHT);
 }
 
-rt::Ref<rt::TextField> rowNumber(rt::DisplayObjectContainer* parent, const PointM& row,
-                                 const std::string& css, const std::string& text) {
-    auto field = TextFieldMobile::setTextRect(parent, css, text, row);
+void drawPill(CanvasControl& canvas, const PointM& place) {
+    auto pill = rt::make<Box>(place.width, place.height, Colors::figureBack, 1, place.height);
+    canvas.drawSpriteP(place, pill.get());
+}
+
+rt::Ref<rt::TextField> rowNumber(CanvasControl& canvas, rt::DisplayObjectContainer* parent,
+                                 const PointM& row, const std::string& css,
+                                 const std::string& text) {
+    const PointM pill = row.cp()
+                            .add(ROW_WIDTH - PILL_WIDTH, (ROW_HEIGHT - PILL_HEIGHT) / 2)
+                            .setR(PILL_WIDTH, PILL_HEIGHT);
+    drawPill(canvas, pill);
+    auto field = TextFieldMobile::setTextRect(parent, css, text, pill);
+    rt::TextFormat centred = field->defaultTextFormat();
+    centred.align = rt::TextFormatAlign::CENTER;
+    field->setDefaultTextFormat(centred);
+    field->setText(text);
     setFieldColor(*field, Colors::green);
     return field;
 }
@@ -36,7 +51,7 @@ int drawFigureRows(CanvasControl& canvas, rt::DisplayObjectContainer* parent, in
     for (std::size_t i = 0; i < labels.size(); ++i) {
         PointM row = rowRect(top);
         canvas.drawSheetP(row.cp().add(0, (ROW_HEIGHT - labels[i]->height) / 2), *labels[i]);
-        *fields[i] = rowNumber(parent, row, "dificulty-line-n", text);
+        *fields[i] = rowNumber(canvas, parent, row, "dificulty-line-n", text);
         drawSeparator(canvas, row);
         top += ROW_STEP;
     }

@@ -17,6 +17,7 @@ namespace {
 constexpr int BOTTOM_MARGIN = 10;
 constexpr int LABEL_GAP = 4;
 constexpr int PLACE_WIDTH = 200;
+constexpr int TEXT_INSET = 8;
 
 }  // namespace
 
@@ -29,10 +30,16 @@ QuizDificultyPlayPass::QuizDificultyPlayPass(IGame& game, CanvasControl& canvas,
     int place = 1;
     for (const RankedUserModel& player : data) {
         PointM row = chooser::rowRect(top);
+        if (player.playing) {
+            chooser::drawPill(canvas, row);  // the green row of the player to play reads on it
+        }
+        // The texts keep clear of the band's round ends.
+        const PointM text = row.cp().add(TEXT_INSET, 0, -2 * TEXT_INSET);
         auto name = TextFieldMobile::setTextRect(parent, "dificulty-line-title",
                                                  std::to_string(place++) + ". " + player.name,
-                                                 row.cp().setR(PLACE_WIDTH, chooser::ROW_HEIGHT));
-        auto score = TextFieldMobile::setTextRect(parent, "dificulty-line-n", player.pscore(), row);
+                                                 text.cp().setR(PLACE_WIDTH, chooser::ROW_HEIGHT));
+        auto score =
+            TextFieldMobile::setTextRect(parent, "dificulty-line-n", player.pscore(), text);
         // The player whose turn it is in green, the others in ink.
         const unsigned color = player.playing ? Colors::green : Colors::darkBlue;
         setFieldColor(*name, color);
