@@ -16,10 +16,15 @@ void ScreenFixture::TearDown() {
 }
 
 void ScreenFixture::startGame(const GameStart& start) {
-    resetProcessState();
+    if (start.keepServices) {
+        resetGameState();
+    } else {
+        resetProcessState();
+        useFakeServices();
+    }
+    host_.reset();
     host_ = openScreen(start.width, start.height, start.os);
-    useFakeServices();
-    loadStartupData();
+    loadStartupData(start.settings);
     if (start.beforeModel) {
         start.beforeModel();
     }

@@ -28,6 +28,11 @@ struct GameStart {
     int width = 320;
     int height = 480;
     std::string os = "Linux";
+    /// The launch settings.
+    LaunchParameters settings = nowhereSettings();
+    /// The stand-ins in place stay, as on a second run on the same device: only the game's
+    /// state goes back to its start, and the fixture has put its stand-ins in place itself.
+    bool keepServices = false;
     /// Done after the start-up data and before the model starts: more stand-ins, more data.
     std::function<void()> beforeModel;
     /// Puts the overlay and the message bar on the top level, once the model has started.
