@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,8 +20,6 @@
 #include "framework/Device.h"
 #include "framework/INotification.h"
 #include "framework/SectionFlow.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
 #include "model/MainModel.h"
 #include "model/SectionNavigator.h"
 #include "model/UserModel.h"
@@ -31,8 +27,6 @@
 #include "runtime/core/Package.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
-#include "runtime/raster/Fonts.h"
 #include "services/Red5Conn.h"
 #include "support/FakeEncryptedStore.h"
 #include "support/FakeGamesSdk.h"
@@ -41,7 +35,6 @@
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
 #include "support/FakeSocialSdk.h"
-#include "support/PackageData.h"
 #include "support/ProcessReset.h"
 #include "support/ScreenFixture.h"
 #include "support/StubNavigator.h"
