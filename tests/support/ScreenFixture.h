@@ -17,7 +17,6 @@
 #include "runtime/host/HeadlessHost.h"
 #include "support/FakeServices.h"
 #include "support/ScreenStart.h"
-#include "view/game/Game.h"
 
 class UserModel;
 
