@@ -9,6 +9,7 @@
 #include "framework/Trace.h"
 #include "framework/Version.h"
 #include "runtime/core/BulkLoader.h"
+#include "runtime/core/Resets.h"
 
 namespace {
 rt::Ref<rt::Stage>& keptStage() {
@@ -111,3 +112,9 @@ void CORE::resetForTests(rt::Ref<rt::Stage> stage) {
     globalGroup() = nullptr;
     keptStage() = std::move(stage);
 }
+
+namespace {
+
+const rt::Resets reset{rt::ResetStage::Screens, [] { CORE::resetForTests(); }};
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "framework/Trace.h"
+#include "runtime/core/Resets.h"
 
 namespace {
 rt::Ref<CentralEventSystem>& bus() {
@@ -52,3 +53,9 @@ bool CentralEventSystem::dispatchEvent(rt::Event& event) {
 void CentralEventSystem::resetForTests() {
     bus() = makeBus();
 }
+
+namespace {
+
+const rt::Resets reset{rt::ResetStage::Framework, &CentralEventSystem::resetForTests};
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/core/Resets.h"
 #include "runtime/host/HostInfo.h"
 
 void Device::detectDevice() {
@@ -56,3 +57,9 @@ void Device::resetForTests() {
     device_.clear();
     extraSaved_ = 0;
 }
+
+namespace {
+
+const rt::Resets reset{rt::ResetStage::Framework, &Device::resetForTests};
+
+}  // namespace

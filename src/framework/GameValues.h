@@ -7,7 +7,7 @@
 class GameValues {
   public:
     /// The mode to play: 1 pass-the-device, 2 online round, 3 warm-up.
-    static inline int currGameType = 2;
+    static int currGameType;
     /// The last player count the game server reported; never reset.
-    static inline int onlinePlayers = 0;
+    static int onlinePlayers;
 };

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "runtime/core/NativeApplication.h"
+#include "runtime/core/Resets.h"
 
 namespace {
 std::string& lastMessage() {
@@ -28,3 +29,9 @@ const std::string& StartupFailure::message() {
 void StartupFailure::resetForTests() {
     lastMessage().clear();
 }
+
+namespace {
+
+const rt::Resets reset{rt::ResetStage::Framework, &StartupFailure::resetForTests};
+
+}  // namespace

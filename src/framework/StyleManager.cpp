@@ -6,6 +6,7 @@
 
 #include "framework/Device.h"
 #include "framework/UpperCaseTextField.h"
+#include "runtime/core/Resets.h"
 #include "runtime/display/DisplayObjectContainer.h"
 
 namespace {
@@ -117,3 +118,9 @@ rt::Ref<rt::TextField> StyleManager::addTextField(rt::DisplayObjectContainer* pa
     }
     return field;
 }
+
+namespace {
+
+const rt::Resets reset{rt::ResetStage::Framework, &StyleManager::resetForTests};
+
+}  // namespace

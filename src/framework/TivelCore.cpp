@@ -12,6 +12,7 @@
 #include "framework/StyleSheet.h"
 #include "framework/XMLLoader.h"
 #include "runtime/core/BulkLoader.h"
+#include "runtime/core/Resets.h"
 
 namespace {
 std::unique_ptr<TivelCore>& settingsObject() {
@@ -124,3 +125,9 @@ void TivelCore::onStyleSheetLoaded(rt::Event&) {
 void TivelCore::onStyleSheetFailed(rt::Event&) {
     StartupFailure::stop(styleLoader_->errorPath(), styleLoader_->errorMessage());
 }
+
+namespace {
+
+const rt::Resets reset{rt::ResetStage::Framework, &TivelCore::resetForTests};
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "runtime/core/Clock.h"
+#include "runtime/core/Resets.h"
 
 namespace {
 
@@ -31,3 +32,9 @@ int DeviceClock::year(Date date) {
 int DeviceClock::month(Date date) {
     return localTime(date).tm_mon;
 }
+
+namespace {
+
+const rt::Resets reset{rt::ResetStage::Model, [] { DeviceClock::setEpochAtStart(0); }};
+
+}  // namespace

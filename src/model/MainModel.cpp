@@ -18,6 +18,7 @@
 #include "framework/Version.h"
 #include "model/SectionNavigator.h"
 #include "model/UserModel.h"
+#include "runtime/core/Resets.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/net/Reachability.h"
 #include "services/APICall.h"
@@ -209,3 +210,9 @@ void MainModel::onReachabilityChanged(bool online) {
         userController->logout();
     }
 }
+
+namespace {
+
+const rt::Resets reset{rt::ResetStage::Model, &MainModel::resetForTests};
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "model/SectionNavigator.h"
 
 #include "framework/CORE.h"
+#include "runtime/core/Resets.h"
 
 std::string SectionNavigator::currentPath() const {
     return CORE::getCurrentSectionPath();
@@ -14,3 +15,9 @@ SectionNavigator& SectionNavigator::main() {
     static SectionNavigator viaCore;
     return replacement_ ? *replacement_ : viaCore;
 }
+
+namespace {
+
+const rt::Resets reset{rt::ResetStage::StandIns, [] { SectionNavigator::setMain(nullptr); }};
+
+}  // namespace

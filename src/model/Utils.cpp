@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "model/ReplyValue.h"
+#include "runtime/core/Resets.h"
 #include "runtime/platform/NumberFormat.h"
 #include "runtime/platform/SecureRandom.h"
 
@@ -113,3 +114,9 @@ std::string Utils::generatePassword(int nChar) {
     }
     return password;
 }
+
+namespace {
+
+const rt::Resets reset{rt::ResetStage::Model, &Utils::resetForTests};
+
+}  // namespace

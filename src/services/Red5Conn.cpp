@@ -11,6 +11,7 @@
 #include "model/MainModel.h"
 #include "model/UserModel.h"
 #include "runtime/core/Clock.h"
+#include "runtime/core/Resets.h"
 #include "runtime/net/RtmpConnection.h"
 
 namespace {
@@ -255,3 +256,9 @@ std::optional<int> Red5Conn::integerOf(const rt::AmfValue& value) {
     }
     return std::nullopt;
 }
+
+namespace {
+
+const rt::Resets reset{rt::ResetStage::StandIns, [] { Red5Conn::setConnectionFactory({}); }};
+
+}  // namespace

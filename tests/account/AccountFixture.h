@@ -25,10 +25,10 @@
 #include "runtime/image/PictureView.h"
 #include "runtime/platform/SocialSdk.h"
 #include "services/Red5Conn.h"
-#include "support/FakeServices.h"
 #include "support/FakeSocialSdk.h"
 #include "support/ProcessReset.h"
-#include "support/ScreenStart.h"
+#include "support/RecordingNotification.h"
+#include "support/ScreenFixture.h"
 #include "support/SlidingSection.h"
 #include "view/components/Loading.h"
 #include "view/game/Game.h"
@@ -41,64 +41,29 @@
 namespace account_test {
 
 using test_support::Elsewhere;
+using test_support::RecordingNotification;
 
-class RecordingNotification : public rt::Sprite, public INotification {
-  public:
-    struct Notice {
-        std::string message;
-        int status;
-        double seconds;
-        double delay;
-        bool operator==(const Notice&) const = default;
-    };
-    void notify(const std::string& message, int status, double seconds, double delay,
-                bool) override {
-        notices.push_back({message, status, seconds, delay});
-    }
-    std::vector<Notice> notices;
-};
-
-inline void PrintTo(const RecordingNotification::Notice& notice, std::ostream* out) {
-    *out << "\"" << notice.message << "\" status " << notice.status << ", " << notice.seconds
-         << " s after " << notice.delay << " s";
-}
-
-class AccountFixture : public testing::Test, public test_support::FakeServices {
+class AccountFixture : public test_support::ScreenFixture {
   protected:
     void SetUp() override { startOn(320, 480); }
 
-    void TearDown() override {
-        resetAll();
-        host_.reset();
-    }
-
     /// Starts afresh on a screen `width` by `height` pixels, the player signed in, on "home".
     void startOn(int width, int height) {
-        resetAll();
-        host_ = test_support::openScreen(width, height);
-        rt::SocialSdk::setMain(&sdk);
-        useFakeServices();
-        test_support::loadStartupData();
-        MainModel::instance().init();
-        overlay = rt::make<Loading>();
-        CORE::addObjectToLevel(overlay, CORE::LEVEL_4, "loading");
-        notification = rt::make<RecordingNotification>();
-        CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
-        declareSections();
-        signIn();
-        CORE::gotoSection("home", SectionDirection::NORMAL);
-        step(600);
+        startGame({.width = width,
+                   .height = height,
+                   .beforeModel = [this] { rt::SocialSdk::setMain(&sdk); },
+                   .widgets =
+                       [this] {
+                           overlay = addWidget<Loading>("loading");
+                           notification = addWidget<RecordingNotification>("notification");
+                       },
+                   .sections = declareSections,
+                   .player = signIn,
+                   .first = "home"});
     }
 
-    /// Goes from the current screen to `path` and lets both slides end.
-    void go(const std::string& path, const std::string& direction = SectionDirection::LEFT) {
-        CORE::gotoSection(path, direction);
-        step(600);
-    }
-
-    void step(rt::Millis ms) { host_->step(ms); }
     /// Presses and releases a point given in design units.
-    void tapDesign(double x, double y) { host_->tap(x * Device::fratio, y * Device::fratio); }
+    void tapDesign(double x, double y) { host().tap(x * Device::fratio, y * Device::fratio); }
 
     /// The API requests sent so far (form posts), in order.
     std::vector<rt::FakeHttpClient::Request> apiRequests() const {
@@ -120,18 +85,9 @@ class AccountFixture : public testing::Test, public test_support::FakeServices {
         }
         throw std::logic_error("no API request is waiting");
     }
-    std::vector<std::string> messages() const {
-        std::vector<std::string> found;
-        for (const auto& notice : notification->notices) {
-            found.push_back(notice.message);
-        }
-        return found;
-    }
+    std::vector<std::string> messages() const { return notification->messages(); }
     std::string text(int id) const { return MainModel::instance().getText(id); }
 
-    rt::Stage& stage() { return host_->stage(); }
-    rt::HeadlessHost& host() { return *host_; }
-    UserModel& user() { return *MainModel::instance().userModel; }
     template <class T>
     T& screen() {
         return *CORE::getSection<T>();
@@ -142,10 +98,7 @@ class AccountFixture : public testing::Test, public test_support::FakeServices {
     rt::Ref<RecordingNotification> notification;
 
   private:
-    static void resetAll() { test_support::resetProcessState(); }
-
     static void declareSections() {
-        SectionManager::setFlow(SectionFlow::SWIPE);
         CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "home");
         CORE::declareSection<Elsewhere<1>>(CORE::LEVEL_2, "login");
         CORE::declareSection<Elsewhere<2>>(CORE::LEVEL_3, "profile");
@@ -156,8 +109,7 @@ class AccountFixture : public testing::Test, public test_support::FakeServices {
         CORE::declareSection<FacebookSection>(CORE::LEVEL_3, "facebook");
     }
 
-    void signIn() {
-        UserModel& player = user();
+    static void signIn(UserModel& player) {
         player.id = 77;
         player.name = "Ana Sousa";
         player.email = "ana@example.com";
@@ -167,8 +119,6 @@ class AccountFixture : public testing::Test, public test_support::FakeServices {
         player.userLoggedIn = true;
         player.userLogingIn = false;
     }
-
-    std::unique_ptr<rt::HeadlessHost> host_;
 };
 
 }  // namespace account_test

@@ -1,9 +1,7 @@
 #include "TestSupport.h"
 
-#include "framework/CORE.h"
-#include "framework/Device.h"
-#include "runtime/host/HostInfo.h"
 #include "support/ProcessReset.h"
+#include "support/ScreenStart.h"
 
 void FrameworkTest::SetUp() {
     startHost();
@@ -16,8 +14,5 @@ void FrameworkTest::TearDown() {
 
 void FrameworkTest::startHost(int width, int height, const std::string& os) {
     test_support::resetProcessState();
-    host_ = std::make_unique<rt::HeadlessHost>(width, height);
-    rt::HostInfo::current() = {os, width, height};
-    Device::detectDevice();
-    CORE::resetForTests(host_->stageRef());
+    host_ = test_support::openScreen(width, height, os);
 }

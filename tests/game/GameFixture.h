@@ -25,8 +25,7 @@ class GameFixture : public home_test::HomeFixture {
   protected:
     void SetUp() override {
         HomeFixture::SetUp();
-        loading = rt::make<Loading>();
-        CORE::addObjectToLevel(loading, CORE::LEVEL_4, "loading");
+        loading = addWidget<Loading>("loading");
         MainModel::RED5->connect();
         connections.last().report(rt::RtmpStatus::kConnectSuccess);
         arriveHome();
@@ -67,24 +66,6 @@ class GameFixture : public home_test::HomeFixture {
         return names;
     }
 
-    /// The actions of the API requests still waiting for a reply, oldest first.
-    std::vector<std::string> pendingActions() const {
-        std::vector<std::string> actions;
-        for (const auto& request : http.pending()) {
-            actions.push_back(request.field("action"));
-        }
-        return actions;
-    }
-    /// The API requests sent with `action`, in order.
-    std::vector<rt::FakeHttpClient::Request> sentWith(const std::string& action) const {
-        std::vector<rt::FakeHttpClient::Request> found;
-        for (const auto& request : http.sent()) {
-            if (request.field("action") == action) {
-                found.push_back(request);
-            }
-        }
-        return found;
-    }
     /// Answers the oldest pending request with `action` with {code 1, values}.
     void reply(const std::string& action, const nlohmann::json& values) {
         for (const auto& request : http.pending()) {
@@ -139,28 +120,9 @@ class GameFixture : public home_test::HomeFixture {
         reply("getRoundQuestions", roundQuestions());
     }
 
-    /// Presses and releases the topmost canvas button of region `name`; false when none shows.
-    bool tap(const std::string& name) {
-        auto button = StageButtons::find(stage(), name);
-        if (!button) {
-            return false;
-        }
-        const double x = button->rect.x + button->rect.width / 2;
-        const double y = button->rect.y + button->rect.height / 2;
-        host().press(x, y);
-        host().release(x, y);
-        return true;
-    }
-
     RoomController& room() { return *MainModel::ROOM; }
     double now() const { return static_cast<double>(rt::Clock::main().now()); }
-    std::vector<std::string> noticeTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& notice : notification->notices) {
-            texts.push_back(notice.message);
-        }
-        return texts;
-    }
+    std::vector<std::string> noticeTexts() const { return notification->messages(); }
 
     rt::Ref<Loading> loading;
     Game* game = nullptr;

@@ -24,10 +24,11 @@
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/image/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeServices.h"
 #include "support/FakeSocialSdk.h"
 #include "support/ProcessReset.h"
-#include "support/ScreenStart.h"
+#include "support/RecordingNotification.h"
+#include "support/ScreenFixture.h"
+#include "support/SlidingSection.h"
 #include "touchlist/ZulmoList.h"
 #include "view/components/Loading.h"
 #include "view/game/Game.h"
@@ -38,80 +39,43 @@
 namespace leagues_test {
 
 using json = nlohmann::json;
+using test_support::RecordingNotification;
 
 /// The home screen as far as these screens need it: it slides.
-class HomeStandIn : public Section {
-  protected:
-    void onTransitionIn() override { slideIn(); }
-    void onTransitionOut() override { slideOut(); }
-};
+using HomeStandIn = test_support::Elsewhere<0>;
 
-class RecordingNotification : public rt::Sprite, public INotification {
-  public:
-    struct Notice {
-        std::string message;
-        int status;
-    };
-    void notify(const std::string& message, int status, double, double, bool) override {
-        notices.push_back({message, status});
-    }
-    std::vector<Notice> notices;
-};
-
-class LeaguesFixture : public testing::Test, public test_support::FakeServices {
+class LeaguesFixture : public test_support::ScreenFixture {
   protected:
     static constexpr int PLAYER_ID = 77;
 
     void SetUp() override { startOn(320, 480); }
 
-    void TearDown() override {
-        resetAll();
-        host_.reset();
-    }
-
     /// Starts afresh on a screen `width` by `height` pixels, the player signed in on home.
     void startOn(int width, int height) {
-        resetAll();
-        host_ = test_support::openScreen(width, height);
-        rt::SocialSdk::setMain(&social);
-        useFakeServices();
-        test_support::loadStartupData();
-        MainModel::instance().init();
-        CORE::addObjectToLevel(rt::make<Loading>(), CORE::LEVEL_4, "loading");
-        notification = rt::make<RecordingNotification>();
-        CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
-        SectionManager::setFlow(SectionFlow::SWIPE);
-        CORE::declareSection<HomeStandIn>(CORE::LEVEL_2, "home");
-        CORE::declareSection<TopPlayersSection>(CORE::LEVEL_3, "topplayers");
-        CORE::declareSection<ListTableSection>(CORE::LEVEL_3, "leagues");
-        CORE::declareSection<ListUsersSection>(CORE::LEVEL_3, "leaguesUsers");
-        signIn();
+        startGame({.width = width,
+                   .height = height,
+                   .beforeModel = [this] { rt::SocialSdk::setMain(&social); },
+                   .widgets =
+                       [this] {
+                           addWidget<Loading>("loading");
+                           notification = addWidget<RecordingNotification>("notification");
+                       },
+                   .sections =
+                       [] {
+                           CORE::declareSection<HomeStandIn>(CORE::LEVEL_2, "home");
+                           CORE::declareSection<TopPlayersSection>(CORE::LEVEL_3, "topplayers");
+                           CORE::declareSection<ListTableSection>(CORE::LEVEL_3, "leagues");
+                           CORE::declareSection<ListUsersSection>(CORE::LEVEL_3, "leaguesUsers");
+                       },
+                   .player = signIn});
         Game::onlinePlayers = 128;
-        CORE::gotoSection("home", SectionDirection::NORMAL);
-        step(600);
+        go("home", SectionDirection::NORMAL);
         // The plus pictures load from the package when the model starts.
         step(50);
     }
 
-    /// Goes to `path` and lets both slides end.
-    void go(const std::string& path, const std::string& direction = SectionDirection::LEFT) {
-        CORE::gotoSection(path, direction);
-        step(600);
-    }
-
-    void step(rt::Millis ms) { host_->step(ms); }
-
     /// Answers the oldest pending request with `values` in the API envelope.
     void answer(const json& values) { http.reply(json{{"code", 1}, {"values", values}}.dump()); }
-
-    /// The pending requests' actions, oldest first.
-    std::vector<std::string> pendingActions() const {
-        std::vector<std::string> actions;
-        for (const auto& request : http.pending()) {
-            actions.push_back(request.field("action"));
-        }
-        return actions;
-    }
 
     /// Taps the canvas button whose up look is the region `name`; fails when there is none.
     void tapButton(const std::string& name) {
@@ -119,9 +83,9 @@ class LeaguesFixture : public testing::Test, public test_support::FakeServices {
         ASSERT_TRUE(button) << "no button " << name;
         const double x = button->rect.x + button->rect.width / 2;
         const double y = button->rect.y + button->rect.height / 2;
-        host_->press(x, y);
+        host().press(x, y);
         step(20);
-        host_->release(x, y);
+        host().release(x, y);
         step(20);
     }
 
@@ -134,9 +98,6 @@ class LeaguesFixture : public testing::Test, public test_support::FakeServices {
                 {"points", points}};
     }
 
-    rt::Stage& stage() { return host_->stage(); }
-    rt::HeadlessHost& host() { return *host_; }
-    UserModel& user() { return *MainModel::instance().userModel; }
     Loading& overlay() { return *dynamic_cast<Loading*>(CORE::getObject("loading")); }
     TopPlayersSection& topPlayers() { return *CORE::getSection<TopPlayersSection>(); }
     ListTableSection& league() { return *CORE::getSection<ListTableSection>(); }
@@ -146,18 +107,13 @@ class LeaguesFixture : public testing::Test, public test_support::FakeServices {
     rt::Ref<RecordingNotification> notification;
 
   private:
-    static void resetAll() { test_support::resetProcessState(); }
-
-    void signIn() {
-        UserModel& player = user();
+    static void signIn(UserModel& player) {
         player.id = PLAYER_ID;
         player.name = "Ana Sousa";
         player.score = 4520;
         player.level = 3;
         player.userLoggedIn = true;
     }
-
-    std::unique_ptr<rt::HeadlessHost> host_;
 };
 
 }  // namespace leagues_test

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,8 +20,6 @@
 #include "framework/Device.h"
 #include "framework/INotification.h"
 #include "framework/SectionFlow.h"
-#include "framework/StyleManager.h"
-#include "framework/TivelCore.h"
 #include "model/MainModel.h"
 #include "model/SectionNavigator.h"
 #include "model/UserModel.h"
@@ -31,8 +27,6 @@
 #include "runtime/core/Package.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/host/HeadlessHost.h"
-#include "runtime/host/HostInfo.h"
-#include "runtime/raster/Fonts.h"
 #include "services/Red5Conn.h"
 #include "support/FakeEncryptedStore.h"
 #include "support/FakeGamesSdk.h"
@@ -41,8 +35,8 @@
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
 #include "support/FakeSocialSdk.h"
-#include "support/PackageData.h"
 #include "support/ProcessReset.h"
+#include "support/ScreenFixture.h"
 #include "support/StubNavigator.h"
 #include "view/components/Loading.h"
 #include "view/components/NotificationBar.h"
@@ -92,59 +86,39 @@ struct RunSetup {
     std::string remoteUrl = kRemoteUrl;
 };
 
-class LoginFixture : public testing::Test {
+class LoginFixture : public test_support::ScreenFixture {
   protected:
     /// As on this machine, neither service works until a test says so.
     LoginFixture() {
         social.supported = false;
         games.supported = false;
         test_support::resetProcessState();
-        rt::EncryptedStore::setMain(&store);
+        useFakeServices();
         rt::SocialSdk::setMain(&social);
         rt::GamesSdk::setMain(&games);
-        rt::Reachability::setMain(&network);
-        rt::HttpClient::setMain(&http);
         SectionNavigator::setMain(&navigator);
-        Red5Conn::setConnectionFactory(connections.factory());
     }
 
-    void TearDown() override {
-        stop();
-        test_support::resetProcessState();
-    }
-
-    /// Starts a run and shows "login" (its build runs the automatic sign-in).
+    /// Starts a run and shows "login" (its build runs the automatic sign-in); the services a
+    /// test put in place stay.
     void start(RunSetup run = {}) {
-        stop();
-        host_ = std::make_unique<rt::HeadlessHost>(run.width, run.height);
-        rt::HostInfo::current() = {run.os, run.width, run.height};
-        Device::detectDevice();
-        CORE::resetForTests(host_->stageRef());
-        rt::Package::setRoot(ZQ_PACKAGE_DIR);
-        pugi::xml_document none;
-        TivelCore::properties().applySettings(none, {{"API_URL", run.apiUrl},
-                                                     {"RED5_URL", run.red5Url},
-                                                     {"RED5_REMOTE_URL", run.remoteUrl}});
-        StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
-        if (run.realWidgets) {
-            test_support::loadAppFonts();
-        }
-        firstRequest_ = http.sent().size();
-        MainModel::instance().init();
-        test_support::loadAppTexts();
-        if (run.realWidgets) {
-            CORE::addObjectToLevel(rt::make<Loading>(), CORE::LEVEL_4, "loading");
-            CORE::addObjectToLevel(rt::make<NotificationBar>(), CORE::LEVEL_4, "notification");
-        } else {
-            loading = rt::make<FakeLoading>();
-            bar = rt::make<FakeNotification>();
-            CORE::addObjectToLevel(loading, CORE::LEVEL_4, "loading");
-            CORE::addObjectToLevel(bar, CORE::LEVEL_4, "notification");
-        }
-        SectionManager::setFlow(SectionFlow::SWIPE);
-        CORE::declareSection<LoginSection>(CORE::LEVEL_2, "login");
-        // Every arrival on the sign-in screen ends the quiz screen's game.
-        CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz");
+        loading = nullptr;
+        bar = nullptr;
+        startGame({.width = run.width,
+                   .height = run.height,
+                   .os = run.os,
+                   .settings = {{"API_URL", run.apiUrl},
+                                {"RED5_URL", run.red5Url},
+                                {"RED5_REMOTE_URL", run.remoteUrl}},
+                   .keepServices = true,
+                   .beforeModel = [this] { firstRequest_ = http.sent().size(); },
+                   .widgets = [this, real = run.realWidgets] { addWidgets(real); },
+                   .sections =
+                       [] {
+                           CORE::declareSection<LoginSection>(CORE::LEVEL_2, "login");
+                           // Every arrival on the sign-in screen ends the quiz screen's game.
+                           CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz");
+                       }});
         CORE::gotoSection("login", SectionDirection::NORMAL);
     }
 
@@ -152,9 +126,7 @@ class LoginFixture : public testing::Test {
     void settle() { host().step(600); }
 
     LoginSection& screen() { return *CORE::getSection<LoginSection>(); }
-    UserModel& user() { return *MainModel::instance().userModel; }
     Red5Conn& link() { return *MainModel::RED5; }
-    rt::HeadlessHost& host() { return *host_; }
 
     /// Presses a point of the screen given in design units.
     void tapDesign(double x, double y) { host().tap(x * Device::fratio, y * Device::fratio); }
@@ -213,26 +185,23 @@ class LoginFixture : public testing::Test {
 
     std::string text(int id) const { return MainModel::instance().getText(id); }
 
-    rt::FakeEncryptedStore store;
     rt::FakeSocialSdk social;
     rt::FakeGamesSdk games;
-    rt::FakeReachability network{true};
-    rt::FakeHttpClient http;
-    rt::FakeRtmpConnectionFactory connections;
     StubNavigator navigator{"login"};
     rt::Ref<FakeLoading> loading;
     rt::Ref<FakeNotification> bar;
 
   private:
-    void stop() {
-        loading = nullptr;
-        bar = nullptr;
-        // The services a test put in place stay for its next run.
-        test_support::resetGameState();
-        host_.reset();
+    void addWidgets(bool real) {
+        if (real) {
+            addWidget<Loading>("loading");
+            addWidget<NotificationBar>("notification");
+        } else {
+            loading = addWidget<FakeLoading>("loading");
+            bar = addWidget<FakeNotification>("notification");
+        }
     }
 
-    std::unique_ptr<rt::HeadlessHost> host_;
     std::size_t firstRequest_ = 0;
 };
 

@@ -23,9 +23,8 @@
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/image/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeServices.h"
 #include "support/ProcessReset.h"
-#include "support/ScreenStart.h"
+#include "support/ScreenFixture.h"
 #include "support/SlidingSection.h"
 #include "view/game/Game.h"
 #include "view/sections/profile/ProfileSection.h"
@@ -37,53 +36,36 @@ using test_support::Elsewhere;
 /// 1 July 2026, 12:00 UTC.
 constexpr std::int64_t JULY_2026_MS = 1782907200000;
 
-class ProfileFixture : public testing::Test, public test_support::FakeServices {
+class ProfileFixture : public test_support::ScreenFixture {
   protected:
     void SetUp() override { startOn(320, 480); }
 
-    void TearDown() override {
-        resetAll();
-        host_.reset();
-    }
-
     /// Starts afresh on a screen `width` by `height` pixels, the player signed in on "home".
     void startOn(int width, int height) {
-        resetAll();
-        host_ = test_support::openScreen(width, height);
-        useFakeServices();
-        test_support::loadStartupData();
-        MainModel::instance().init();
-        SectionManager::setFlow(SectionFlow::SWIPE);
-        CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "home");
-        CORE::declareSection<ProfileSection>(CORE::LEVEL_3, "profile");
-        CORE::declareSection<Elsewhere<1>>(CORE::LEVEL_3, "username");
-        signIn();
-        CORE::gotoSection("home", SectionDirection::NORMAL);
-        step(600);
+        startGame({.width = width,
+                   .height = height,
+                   .beforeModel = [] { DeviceClock::setEpochAtStart(JULY_2026_MS); },
+                   .sections =
+                       [] {
+                           CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "home");
+                           CORE::declareSection<ProfileSection>(CORE::LEVEL_3, "profile");
+                           CORE::declareSection<Elsewhere<1>>(CORE::LEVEL_3, "username");
+                       },
+                   .player = signIn,
+                   .first = "home"});
     }
-
-    /// Goes from the current screen to `path` and lets both slides end.
-    void go(const std::string& path, const std::string& direction = SectionDirection::LEFT) {
-        CORE::gotoSection(path, direction);
-        step(600);
-    }
-
-    void step(rt::Millis ms) { host_->step(ms); }
 
     /// A press and release at a rectangle's centre, the rectangle in the profile's device units.
     void tapAt(const PointM& r) {
         const double x = (r.x + r.width / 2) * Device::ratio;
         const double y = (r.y + r.height / 2) * Device::ratio;
-        host_->press(x, y);
+        host().press(x, y);
         step(20);
-        host_->release(x, y);
+        host().release(x, y);
         step(20);
     }
 
-    rt::Stage& stage() { return host_->stage(); }
-    rt::HeadlessHost& host() { return *host_; }
     ProfileSection& profile() { return *CORE::getSection<ProfileSection>(); }
-    UserModel& user() { return *MainModel::instance().userModel; }
 
     /// A player with a record in every figure.
     void fillRecord() {
@@ -106,21 +88,13 @@ class ProfileFixture : public testing::Test, public test_support::FakeServices {
     }
 
   private:
-    static void resetAll() {
-        test_support::resetProcessState();
-        DeviceClock::setEpochAtStart(JULY_2026_MS);
-    }
-
-    void signIn() {
-        UserModel& player = user();
+    static void signIn(UserModel& player) {
         player.id = 77;
         player.name = "Guest1234567";
         player.type = UserController::GUEST;
         player.userLoggedIn = true;
         player.userLogingIn = false;
     }
-
-    std::unique_ptr<rt::HeadlessHost> host_;
 };
 
 }  // namespace profile_test

@@ -36,9 +36,9 @@
 #include "runtime/host/HeadlessHost.h"
 #include "runtime/image/PictureView.h"
 #include "services/Red5Conn.h"
-#include "support/FakeServices.h"
 #include "support/ProcessReset.h"
-#include "support/ScreenStart.h"
+#include "support/RecordingNotification.h"
+#include "support/ScreenFixture.h"
 #include "support/SlidingSection.h"
 #include "view/game/Game.h"
 #include "view/game/GameModes.h"
@@ -48,6 +48,7 @@
 namespace quiz_test {
 
 using test_support::Elsewhere;
+using test_support::RecordingNotification;
 
 /// The quiz screen without a mode of its own, so a test builds its step screens alone.
 class BareQuizSection : public QuizSection {
@@ -109,56 +110,38 @@ class RecordingLoading : public rt::Sprite, public ILoading {
     std::function<void()> callback;
 };
 
-class RecordingNotification : public rt::Sprite, public INotification {
-  public:
-    struct Notice {
-        std::string message;
-        int status;
-        double seconds;
-    };
-    void notify(const std::string& message, int status, double seconds, double, bool) override {
-        notices.push_back({message, status, seconds});
-    }
-    std::vector<Notice> notices;
-};
-
-class QuizFixture : public testing::Test, public test_support::FakeServices {
+class QuizFixture : public test_support::ScreenFixture {
   protected:
     void SetUp() override { startOn(320, 480); }
 
     void TearDown() override {
         game_ = nullptr;
-        resetAll();
-        host_.reset();
+        ScreenFixture::TearDown();
     }
 
     /// Starts afresh on a screen `width` by `height` pixels, the player signed in and the quiz
     /// screen shown with no mode of its own.
     void startOn(int width, int height, int gameType = GameModes::PLAY_GAME) {
         game_ = nullptr;
-        resetAll();
-        host_ = test_support::openScreen(width, height);
-        useFakeServices();
-        test_support::loadStartupData();
-        pugi::xml_document achievements;
-        achievements.load_file(rt::Package::path("storage/xml/achievments.xml").c_str());
-        MainModel::instance().achivments =
-            DataInitializer::entries(achievements.document_element(), "achiev");
-        MainModel::instance().init();
-        loading = rt::make<RecordingLoading>();
-        CORE::addObjectToLevel(loading, CORE::LEVEL_4, "loading");
-        notification = rt::make<RecordingNotification>();
-        CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
-        SectionManager::setFlow(SectionFlow::SWIPE);
-        declareQuiz();
-        CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "home");
-        CORE::declareSection<Elsewhere<1>>(CORE::LEVEL_2, "login");
-        signIn();
+        startGame({.width = width,
+                   .height = height,
+                   .beforeModel = loadAchievements,
+                   .widgets =
+                       [this] {
+                           loading = addWidget<RecordingLoading>("loading");
+                           notification = addWidget<RecordingNotification>("notification");
+                       },
+                   .sections =
+                       [this] {
+                           declareQuiz();
+                           CORE::declareSection<Elsewhere<0>>(CORE::LEVEL_2, "home");
+                           CORE::declareSection<Elsewhere<1>>(CORE::LEVEL_2, "login");
+                       },
+                   .player = signIn});
         // Entered as a mode without a class, so that no real mode starts; then the mode the
         // test plays.
         Game::currGameType = 0;
-        CORE::gotoSection("quiz", SectionDirection::NORMAL);
-        step(600);
+        go("quiz", SectionDirection::NORMAL);
         Game::currGameType = gameType;
         start_ = rt::Clock::main().now();
     }
@@ -175,34 +158,10 @@ class QuizFixture : public testing::Test, public test_support::FakeServices {
         return *game_;
     }
 
-    void step(rt::Millis ms) { host_->step(ms); }
     /// Steps to `ms` after the quiz screen arrived.
     void stepTo(rt::Millis ms) { step(start_ + ms - rt::Clock::main().now()); }
     /// The time the quiz screen arrived: the tests' 0.
     rt::Millis start() const { return start_; }
-
-    /// Keeps the payload of every later bus event of `type`.
-    std::vector<EventData>& record(const std::string& type) {
-        auto kept = std::make_shared<std::vector<EventData>>();
-        recorded_.push_back(kept);
-        CentralEventSystem::singleton().addListener(type, [kept](rt::Event& event) {
-            kept->push_back(dynamic_cast<const ItemEvent&>(event).data);
-        });
-        return *kept;
-    }
-
-    /// Presses and releases the topmost button of region `name`; false when none shows.
-    bool tap(const std::string& name) {
-        auto button = StageButtons::find(stage(), name);
-        if (!button) {
-            return false;
-        }
-        const double x = button->rect.x + button->rect.width / 2;
-        const double y = button->rect.y + button->rect.height / 2;
-        host_->press(x, y);
-        host_->release(x, y);
-        return true;
-    }
 
     static QuestionVO question(int id = 7, int level = 6, int correct = 2) {
         return QuestionVO(nlohmann::json{{"id", id},
@@ -215,19 +174,20 @@ class QuizFixture : public testing::Test, public test_support::FakeServices {
                                          {"correct_answer", correct}});
     }
 
-    rt::Stage& stage() { return host_->stage(); }
-    rt::HeadlessHost& host() { return *host_; }
     QuizSection& quiz() { return *dynamic_cast<QuizSection*>(CORE::getSection("quiz")); }
-    UserModel& user() { return *MainModel::instance().userModel; }
 
     rt::Ref<RecordingLoading> loading;
     rt::Ref<RecordingNotification> notification;
 
   private:
-    static void resetAll() { test_support::resetProcessState(); }
+    static void loadAchievements() {
+        pugi::xml_document achievements;
+        achievements.load_file(rt::Package::path("storage/xml/achievments.xml").c_str());
+        MainModel::instance().achivments =
+            DataInitializer::entries(achievements.document_element(), "achiev");
+    }
 
-    void signIn() {
-        UserModel& player = user();
+    static void signIn(UserModel& player) {
         player.id = 77;
         player.name = "Ana Sousa";
         player.score = 4520;
@@ -237,10 +197,8 @@ class QuizFixture : public testing::Test, public test_support::FakeServices {
         player.userLogingIn = false;
     }
 
-    std::unique_ptr<rt::HeadlessHost> host_;
     rt::Ref<FakeGame> game_;
     rt::Millis start_ = 0;
-    std::vector<std::shared_ptr<std::vector<EventData>>> recorded_;
 };
 
 }  // namespace quiz_test

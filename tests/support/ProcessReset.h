@@ -1,6 +1,6 @@
 #pragma once
 // Every process-wide service of the game back to its start, so that no test sees what the one
-// before it left.
+// before it left. Each service registers its own reset (`rt::Resets`) where it is defined.
 
 namespace test_support {
 

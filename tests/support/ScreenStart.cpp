@@ -21,11 +21,15 @@ std::unique_ptr<rt::HeadlessHost> openScreen(int width, int height, const std::s
     return host;
 }
 
-void loadStartupData() {
+LaunchParameters nowhereSettings() {
+    return {{"API_URL", "http://127.0.0.1:9/api"},
+            {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
+            {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}};
+}
+
+void loadStartupData(const LaunchParameters& settings) {
     pugi::xml_document none;
-    TivelCore::properties().applySettings(none, {{"API_URL", "http://127.0.0.1:9/api"},
-                                                 {"RED5_URL", "rtmp://127.0.0.1:9/zulmo"},
-                                                 {"RED5_REMOTE_URL", "http://127.0.0.1:9/gw"}});
+    TivelCore::properties().applySettings(none, settings);
     StyleManager::init(rt::Package::readText("assets/StyleSheet.css").value_or(""));
     loadAppFonts();
     loadAppTexts();

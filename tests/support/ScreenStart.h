@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/TivelCore.h"
 #include "runtime/host/HeadlessHost.h"
 
 namespace test_support {
@@ -14,9 +15,12 @@ namespace test_support {
 std::unique_ptr<rt::HeadlessHost> openScreen(int width, int height,
                                              const std::string& os = "Linux");
 
-/// What start-up gives before the model starts: server addresses where nothing listens, the
-/// packaged style sheet, fonts and texts.
-void loadStartupData();
+/// Server addresses where nothing listens.
+LaunchParameters nowhereSettings();
+
+/// What start-up gives before the model starts: the launch `settings`, the packaged style
+/// sheet, fonts and texts.
+void loadStartupData(const LaunchParameters& settings = nowhereSettings());
 
 /// The packaged background over the whole stage on CORE's first level, as the screens have it.
 void addBackground(const rt::Stage& stage);

@@ -32,9 +32,8 @@
 #include "runtime/image/PictureView.h"
 #include "runtime/raster/Fonts.h"
 #include "services/Red5Conn.h"
-#include "support/FakeServices.h"
 #include "support/ProcessReset.h"
-#include "support/ScreenStart.h"
+#include "support/ScreenFixture.h"
 #include "support/SlidingSection.h"
 #include "view/components/Loading.h"
 #include "view/components/TopBar.h"
@@ -54,39 +53,30 @@ class SilentNotification : public rt::Sprite, public INotification {
     std::vector<std::string> messages;
 };
 
-class TrainingFixture : public testing::Test, public test_support::FakeServices {
+class TrainingFixture : public test_support::ScreenFixture {
   protected:
     /// The signed-in player's id.
     static constexpr int PLAYER_ID = 1;
 
     void SetUp() override { startOn(320, 480); }
 
-    void TearDown() override {
-        resetAll();
-        host_.reset();
-    }
-
     /// Starts afresh on a screen `width` by `height` pixels of system `os`, signed in.
     void startOn(int width, int height, const std::string& os = "Linux") {
-        resetAll();
-        host_ = test_support::openScreen(width, height, os);
-        useFakeServices();
-        test_support::loadStartupData();
-        MainModel::instance().init();
-        notification = rt::make<SilentNotification>();
-        CORE::addObjectToLevel(notification, CORE::LEVEL_4, "notification");
-        loading = rt::make<Loading>();
-        CORE::addObjectToLevel(loading, CORE::LEVEL_4, "loading");
-        SectionManager::setFlow(SectionFlow::SWIPE);
-        CORE::declareSection<Elsewhere>(CORE::LEVEL_2, "home");
-        CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz");
-        UserModel& player = *MainModel::instance().userModel;
-        player.id = PLAYER_ID;
-        player.name = "Ana Sousa";
-        player.type = UserController::GUEST;
-        player.userLoggedIn = true;
-        CORE::gotoSection("home", SectionDirection::NORMAL);
-        step(600);
+        startGame({.width = width,
+                   .height = height,
+                   .os = os,
+                   .widgets =
+                       [this] {
+                           notification = addWidget<SilentNotification>("notification");
+                           loading = addWidget<Loading>("loading");
+                       },
+                   .sections =
+                       [] {
+                           CORE::declareSection<Elsewhere>(CORE::LEVEL_2, "home");
+                           CORE::declareSection<QuizSection>(CORE::LEVEL_2, "quiz");
+                       },
+                   .player = signIn,
+                   .first = "home"});
     }
 
     /// Enters the quiz screen with mode `type` and lets the slide end (the count-down runs).
@@ -106,18 +96,9 @@ class TrainingFixture : public testing::Test, public test_support::FakeServices 
     bool hostsMode() { return CORE::getSection<QuizSection>()->mode() != nullptr; }
     CanvasControl& canvas() { return *CORE::getSection<QuizSection>()->canvas(); }
 
-    void step(rt::Millis ms) { host_->step(ms); }
-    rt::HeadlessHost& host() { return *host_; }
-
     /// The training requests sent so far.
     std::vector<rt::FakeHttpClient::Request> trainingRequests() const {
-        std::vector<rt::FakeHttpClient::Request> found;
-        for (const auto& request : http.sent()) {
-            if (request.field("action") == "getTrainingQuestion") {
-                found.push_back(request);
-            }
-        }
-        return found;
+        return sentWith("getTrainingQuestion");
     }
     /// Question `id` of `level` whose right answer is `correct`.
     static nlohmann::json question(int id, int level, int correct = 0) {
@@ -146,8 +127,8 @@ class TrainingFixture : public testing::Test, public test_support::FakeServices 
     void pressButton(const EventData& data) {
         const std::optional<rt::Point> at = buttonWith(data);
         ASSERT_TRUE(at) << "no button with that data";
-        host_->press(at->x, at->y);
-        host_->release(at->x, at->y);
+        host().press(at->x, at->y);
+        host().release(at->x, at->y);
     }
     /// The stage point of the middle of the first button carrying `data`.
     std::optional<rt::Point> buttonWith(const EventData& data) {
@@ -193,25 +174,16 @@ class TrainingFixture : public testing::Test, public test_support::FakeServices 
     }
     /// Presses and releases the middle of a display object.
     void press(const rt::DisplayObject& object) {
-        const rt::Rect r = object.getBounds(&host_->stage());
-        host_->press(r.x + r.width / 2, r.y + r.height / 2);
-        host_->release(r.x + r.width / 2, r.y + r.height / 2);
+        const rt::Rect r = object.getBounds(&host().stage());
+        host().press(r.x + r.width / 2, r.y + r.height / 2);
+        host().release(r.x + r.width / 2, r.y + r.height / 2);
     }
     /// Presses at a point given in device units.
     void tapDevice(double x, double y) {
-        host_->press(x * Device::ratio, y * Device::ratio);
-        host_->release(x * Device::ratio, y * Device::ratio);
+        host().press(x * Device::ratio, y * Device::ratio);
+        host().release(x * Device::ratio, y * Device::ratio);
     }
 
-    /// Keeps the payload of every later bus event of `type`.
-    std::vector<EventData>& record(const std::string& type) {
-        recorded_.push_back(std::make_unique<std::vector<EventData>>());
-        std::vector<EventData>& kept = *recorded_.back();
-        CentralEventSystem::singleton().addListener(type, [&kept](rt::Event& event) {
-            kept.push_back(dynamic_cast<const ItemEvent&>(event).data);
-        });
-        return kept;
-    }
     static void raise(const std::string& type, EventData data = {}) {
         ZulmoEvent event(type, std::move(data));
         CentralEventSystem::singleton().dispatchEvent(event);
@@ -221,10 +193,12 @@ class TrainingFixture : public testing::Test, public test_support::FakeServices 
     rt::Ref<Loading> loading;
 
   private:
-    static void resetAll() { test_support::resetProcessState(); }
-
-    std::unique_ptr<rt::HeadlessHost> host_;
-    std::vector<std::unique_ptr<std::vector<EventData>>> recorded_;
+    static void signIn(UserModel& player) {
+        player.id = PLAYER_ID;
+        player.name = "Ana Sousa";
+        player.type = UserController::GUEST;
+        player.userLoggedIn = true;
+    }
 };
 
 }  // namespace training_test

@@ -7,6 +7,7 @@
 #include "framework/Device.h"
 #include "framework/GameValues.h"
 #include "runtime/core/Package.h"
+#include "runtime/core/Resets.h"
 #include "runtime/image/Picture.h"
 
 static_assert(
@@ -98,3 +99,9 @@ std::string R::nameOf(const rt::Rect& r) {
 void R::resetForTests() {
     chosenSheet() = nullptr;
 }
+
+namespace {
+
+const rt::Resets reset{rt::ResetStage::Framework, &R::resetForTests};
+
+}  // namespace

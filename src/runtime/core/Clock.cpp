@@ -1,6 +1,7 @@
 #include "runtime/core/Clock.h"
 
 #include "runtime/core/Guard.h"
+#include "runtime/core/Resets.h"
 
 namespace rt {
 
@@ -60,5 +61,11 @@ void Clock::reset() {
     queue_ = {};
     now_ = 0;
 }
+
+namespace {
+
+const Resets reset{ResetStage::Runtime, [] { Clock::main().reset(); }};
+
+}  // namespace
 
 }  // namespace rt

@@ -1,5 +1,7 @@
 #include "runtime/core/NativeApplication.h"
 
+#include "runtime/core/Resets.h"
+
 namespace rt {
 
 NativeApplication& NativeApplication::instance() {
@@ -36,5 +38,11 @@ void NativeApplication::reset() {
     keepAwake_ = false;
     fullScreen_ = false;
 }
+
+namespace {
+
+const Resets reset{ResetStage::Runtime, [] { NativeApplication::instance().reset(); }};
+
+}  // namespace
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/core/Guard.h"
+#include "runtime/core/Resets.h"
 
 namespace rt {
 
@@ -94,5 +95,11 @@ void Tweener::update() {
     }
     std::erase_if(tweens_, [](const Ref<Tween>& t) { return t->finished_; });
 }
+
+namespace {
+
+const Resets reset{ResetStage::Runtime, [] { Tweener::main().reset(); }};
+
+}  // namespace
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "runtime/core/Clock.h"
+#include "runtime/core/Resets.h"
 
 namespace rt {
 
@@ -103,5 +104,11 @@ void PictureView::show(Ref<BitmapData> image, PictureScale scale, int width, int
     }
     bitmap_->setBitmapData(std::move(image));
 }
+
+namespace {
+
+const Resets reset{ResetStage::StandIns, [] { PictureView::setLoader({}); }};
+
+}  // namespace
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #include "runtime/net/HttpClient.h"
 
+#include "runtime/core/Resets.h"
 #include "runtime/net/CurlHttpClient.h"
 
 namespace rt {
@@ -16,5 +17,11 @@ IHttpClient& HttpClient::main() {
 void HttpClient::setMain(IHttpClient* client) {
     replacement_ = client;
 }
+
+namespace {
+
+const Resets reset{ResetStage::StandIns, [] { HttpClient::setMain(nullptr); }};
+
+}  // namespace
 
 }  // namespace rt

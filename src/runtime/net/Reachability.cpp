@@ -1,5 +1,6 @@
 #include "runtime/net/Reachability.h"
 
+#include "runtime/core/Resets.h"
 #include "runtime/net/ReachabilityMonitor.h"
 
 namespace rt {
@@ -16,5 +17,11 @@ IReachability& Reachability::main() {
 void Reachability::setMain(IReachability* reachability) {
     replacement_ = reachability;
 }
+
+namespace {
+
+const Resets reset{ResetStage::StandIns, [] { Reachability::setMain(nullptr); }};
+
+}  // namespace
 
 }  // namespace rt

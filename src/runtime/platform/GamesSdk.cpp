@@ -1,5 +1,6 @@
 #include "runtime/platform/GamesSdk.h"
 
+#include "runtime/core/Resets.h"
 #include "runtime/platform/NoGamesSdk.h"
 
 namespace rt {
@@ -16,5 +17,11 @@ IGamesSdk& GamesSdk::main() {
 void GamesSdk::setMain(IGamesSdk* sdk) {
     replacement_ = sdk;
 }
+
+namespace {
+
+const Resets reset{ResetStage::StandIns, [] { GamesSdk::setMain(nullptr); }};
+
+}  // namespace
 
 }  // namespace rt

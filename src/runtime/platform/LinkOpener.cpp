@@ -1,5 +1,6 @@
 #include "runtime/platform/LinkOpener.h"
 
+#include "runtime/core/Resets.h"
 #include "runtime/platform/XdgLinkOpener.h"
 
 namespace rt {
@@ -16,5 +17,11 @@ ILinkOpener& LinkOpener::main() {
 void LinkOpener::setMain(ILinkOpener* opener) {
     replacement_ = opener;
 }
+
+namespace {
+
+const Resets reset{ResetStage::StandIns, [] { LinkOpener::setMain(nullptr); }};
+
+}  // namespace
 
 }  // namespace rt

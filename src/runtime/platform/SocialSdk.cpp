@@ -1,5 +1,6 @@
 #include "runtime/platform/SocialSdk.h"
 
+#include "runtime/core/Resets.h"
 #include "runtime/platform/NoSocialSdk.h"
 
 namespace rt {
@@ -16,5 +17,11 @@ ISocialSdk& SocialSdk::main() {
 void SocialSdk::setMain(ISocialSdk* sdk) {
     replacement_ = sdk;
 }
+
+namespace {
+
+const Resets reset{ResetStage::StandIns, [] { SocialSdk::setMain(nullptr); }};
+
+}  // namespace
 
 }  // namespace rt

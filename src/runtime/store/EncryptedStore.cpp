@@ -1,5 +1,6 @@
 #include "runtime/store/EncryptedStore.h"
 
+#include "runtime/core/Resets.h"
 #include "runtime/store/EncryptedFileStore.h"
 
 namespace rt {
@@ -15,5 +16,11 @@ IEncryptedStore& EncryptedStore::main() {
 void EncryptedStore::setMain(IEncryptedStore* store) {
     replacement_ = store;
 }
+
+namespace {
+
+const Resets reset{ResetStage::StandIns, [] { EncryptedStore::setMain(nullptr); }};
+
+}  // namespace
 
 }  // namespace rt
