@@ -57,7 +57,7 @@ Game::Game(rt::Ref<CanvasControl> canvas) : GameModes(std::move(canvas)) {
     loading.show();
     loading.setText(JOINING_STATUS);
     // The overlay outlives the game: its callbacks reach the game only while it plays.
-    loading.setCallback(RETRY_TICK, [self = rt::WeakRef<Game>(this)] {
+    waitCallback_ = loading.setCallback(RETRY_TICK, [self = rt::WeakRef<Game>(this)] {
         if (auto game = self.lock(); game && !game->left_) {
             game->initCallback();
         }
@@ -69,22 +69,23 @@ Game::Game(rt::Ref<CanvasControl> canvas) : GameModes(std::move(canvas)) {
     signals_.push_back(link.roundStartSignal.add([this](int round) { roundStart(round); }));
     signals_.push_back(link.roundQuestionSignal.add([this](int) { keepQuestion(); }));
     CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.addEventListener(ZulmoEvent::QUESTIONS_ARRIVED, this, &Game::questionsArrived);
-    bus.addEventListener(ZulmoEvent::ROUND_RESULT_ARRIVED, this, &Game::roundResultArrived);
-    bus.addEventListener(ZulmoEvent::ROUND_LEADER, this, &Game::roundLeader);
-    bus.addEventListener(ZulmoEvent::ANSWER_GIVEN_RESPONSE, this, &Game::answerSaved);
-    bus.addEventListener(ZulmoEvent::EXIT_GAME, this, &Game::onExitGame);
-    bus.addEventListener(ZulmoEvent::GO_BACK, this, &Game::onExitGame);
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::QUESTIONS_ARRIVED, this, &Game::questionsArrived));
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::ROUND_RESULT_ARRIVED, this, &Game::roundResultArrived));
+    registrations_.push_back(bus.listen(ZulmoEvent::ROUND_LEADER, this, &Game::roundLeader));
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::ANSWER_GIVEN_RESPONSE, this, &Game::answerSaved));
+    registrations_.push_back(bus.listen(ZulmoEvent::EXIT_GAME, this, &Game::onExitGame));
+    registrations_.push_back(bus.listen(ZulmoEvent::GO_BACK, this, &Game::onExitGame));
 
     room().signInRoom(ROOM);
     link.getTimeToNextRound();
-    rt::NativeApplication::instance().addEventListener(rt::Event::DEACTIVATE, this,
-                                                       &Game::onDeactivate);
+    registrations_.push_back(
+        rt::NativeApplication::instance().listen(rt::Event::DEACTIVATE, this, &Game::onDeactivate));
 }
 
-Game::~Game() {
-    stopAll();
-}
+Game::~Game() = default;
 
 std::optional<int> Game::joinedQuestion(int seconds) {
     if (seconds <= JOIN_ABOVE) {
@@ -111,7 +112,7 @@ void Game::initCallback() {
     ILoading& loading = MainModel::loading();
     loading.show();
     MainModel::RED5->getTimeToNextRound();
-    loading.setCallback(GIVE_UP_TICK, [self = rt::WeakRef<Game>(this)] {
+    waitCallback_ = loading.setCallback(GIVE_UP_TICK, [self = rt::WeakRef<Game>(this)] {
         if (auto game = self.lock(); game && !game->left_) {
             game->giveUp();
         }
@@ -272,10 +273,9 @@ void Game::gotoRoundTempScores() {
         MainModel::API->call(
             ZulmoEvent::ROUND_RESULT_TEMPORARY, "getRoundRanking",
             {{"id_round", room().round}, {"id_user", player().id}, {"limit", RANKING_LIMIT}});
-        if (!hearingTemporary_) {
-            hearingTemporary_ = true;
-            CentralEventSystem::singleton().addEventListener(ZulmoEvent::ROUND_RESULT_TEMPORARY,
-                                                             this, &Game::roundResultTemporary);
+        if (!temporaryResults_.active()) {
+            temporaryResults_ = CentralEventSystem::singleton().listen(
+                ZulmoEvent::ROUND_RESULT_TEMPORARY, this, &Game::roundResultTemporary);
         }
         return;
     }
@@ -301,11 +301,7 @@ void Game::roundResultTemporary(ZulmoEvent& event) {
 }
 
 void Game::cancelTempResults() {
-    if (hearingTemporary_) {
-        hearingTemporary_ = false;
-        CentralEventSystem::singleton().removeEventListener(ZulmoEvent::ROUND_RESULT_TEMPORARY,
-                                                            this, &Game::roundResultTemporary);
-    }
+    temporaryResults_.reset();
 }
 
 void Game::newQuestionTimerEvent() {
@@ -431,17 +427,9 @@ void Game::stopAll() {
     signals_.clear();
     roundResultSignal_.disconnect();
     bars_.clear();
-    CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.removeEventListener(ZulmoEvent::QUESTIONS_ARRIVED, this, &Game::questionsArrived);
-    bus.removeEventListener(ZulmoEvent::ROUND_RESULT_ARRIVED, this, &Game::roundResultArrived);
-    bus.removeEventListener(ZulmoEvent::ROUND_LEADER, this, &Game::roundLeader);
-    bus.removeEventListener(ZulmoEvent::ANSWER_GIVEN_RESPONSE, this, &Game::answerSaved);
-    bus.removeEventListener(ZulmoEvent::EXIT_GAME, this, &Game::onExitGame);
-    bus.removeEventListener(ZulmoEvent::GO_BACK, this, &Game::onExitGame);
-    cancelTempResults();
-    listenForItems(false);
-    rt::NativeApplication::instance().removeEventListener(rt::Event::DEACTIVATE, this,
-                                                          &Game::onDeactivate);
+    registrations_.clear();
+    temporaryResults_.reset();
+    items_.reset();
     roundStartTimer_.cancel();
     newQuestionTimer_.cancel();
     rankingStep_.cancel();
@@ -455,14 +443,10 @@ void Game::listenToBar(rt::Signal<int>& signal) {
 }
 
 void Game::listenForItems(bool on) {
-    if (on == hearingItems_) {
-        return;
-    }
-    hearingItems_ = on;
-    CentralEventSystem& bus = CentralEventSystem::singleton();
-    if (on) {
-        bus.addEventListener(ZulmoEvent::ITEM_SELECTED, this, &Game::itemSelected);
-    } else {
-        bus.removeEventListener(ZulmoEvent::ITEM_SELECTED, this, &Game::itemSelected);
+    if (!on) {
+        items_.reset();
+    } else if (!items_.active()) {
+        items_ = CentralEventSystem::singleton().listen(ZulmoEvent::ITEM_SELECTED, this,
+                                                        &Game::itemSelected);
     }
 }

@@ -42,7 +42,7 @@ PointM FriendsFrame::build(Section& screen, CanvasControl& canvas, Tab own, int 
     drawStrip(screen, tabsY - STRIP_HEIGHT);
 
     MainModel::loading().show(true);
-    MainModel::loading().setCallback(giveUpTick, [] { giveUp(); });
+    MainModel::loading().setCallback(giveUpTick, [] { giveUp(); }).release();
     return listPos;
 }
 

@@ -59,9 +59,9 @@ void ListScreen::showWaiting() {
     MainModel::loading().show(true).setText(LOADING_TEXT);
 }
 
-void ListScreen::waitForList(std::function<void()> callback) {
+rt::Registration ListScreen::waitForList(std::function<void()> callback) {
     showWaiting();
-    MainModel::loading().setCallback(WAIT_TICK, std::move(callback));
+    return MainModel::loading().setCallback(WAIT_TICK, std::move(callback));
 }
 
 void ListScreen::giveUp() {

@@ -8,6 +8,7 @@
 
 #include "framework/PointM.h"
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Registration.h"
 
 namespace rt {
 class DisplayObjectContainer;
@@ -40,8 +41,8 @@ class ListScreen {
     static void drawOnlinePlayers(rt::DisplayObjectContainer& screen);
     /// Shows the overlay, the top bar left free, with "Loading list data".
     static void showWaiting();
-    /// showWaiting with `callback` at the watchdog tick.
-    static void waitForList(std::function<void()> callback);
+    /// showWaiting with `callback` at the watchdog tick, held by the returned handle.
+    [[nodiscard]] static rt::Registration waitForList(std::function<void()> callback);
     /// The league screens' give-up: text 34, then home.
     static void giveUp();
     /// The reply's rows; none when its `values` is no list.

@@ -54,34 +54,29 @@ void ListTableSection::onTransitionIn() {
 
 void ListTableSection::onArrived(rt::Event&) {
     CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.addEventListener(ZulmoEvent::ITEM_SELECTED, this, &ListTableSection::onItemSelected);
+    items_ = bus.listen(ZulmoEvent::ITEM_SELECTED, this, &ListTableSection::onItemSelected);
     MainModel::API->call(ZulmoEvent::GET_GLOBAL_RANKING, ACTION,
                          {{"id_user", user_->id}, {"limit", LIMIT}});
-    bus.addEventListener(ZulmoEvent::GET_GLOBAL_RANKING, this, &ListTableSection::onRanking);
-    waiting_ = true;
-    ListScreen::waitForList([this] { giveUp(); });
+    ranking_ = bus.listen(ZulmoEvent::GET_GLOBAL_RANKING, this, &ListTableSection::onRanking);
+    wait_ = ListScreen::waitForList([this] { giveUp(); });
 }
 
 void ListTableSection::giveUp() {
-    // The wait may outlast the screen; then it is no longer this screen's to end.
-    if (waiting_) {
-        stopWaiting();
-        ListScreen::giveUp();
-    }
+    stopWaiting();
+    ListScreen::giveUp();
 }
 
 void ListTableSection::onTransitionOut() {
-    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::ITEM_SELECTED, this,
-                                                        &ListTableSection::onItemSelected);
+    items_.reset();
     // A reply that comes after leaving is dropped; the next entry asks again.
     stopWaiting();
     slideOut();
 }
 
+// The wait may outlast the screen's visit; then it is no longer this screen's to end.
 void ListTableSection::stopWaiting() {
-    waiting_ = false;
-    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::GET_GLOBAL_RANKING, this,
-                                                        &ListTableSection::onRanking);
+    ranking_.reset();
+    wait_.reset();
 }
 
 void ListTableSection::onRanking(ZulmoEvent& event) {

@@ -38,7 +38,10 @@ class ListTableSection : public Section {
 
     rt::Ref<UserModel> user_;
     PointM rect_;
-    bool waiting_ = false;
     rt::Ref<CanvasControl> canvas_;
     rt::Ref<ZulmoList> list_;
+    rt::Registration items_;
+    /// The ranking reply and the overlay's give-up, between the request and its end.
+    rt::Registration ranking_;
+    rt::Registration wait_;
 };

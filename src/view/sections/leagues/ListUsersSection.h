@@ -39,7 +39,13 @@ class ListUsersSection : public Section {
 
     rt::Ref<UserModel> user_;
     PointM rect_;
-    bool waiting_ = false;
     rt::Ref<CanvasControl> canvas_;
     rt::Ref<ZulmoList> list_;
+    rt::Registration friendAdd_;
+    rt::Registration friendRemove_;
+    /// Heard from a friend change until its first reply.
+    rt::Registration friendStatus_;
+    /// The users reply and the overlay's give-up, between the request and its end.
+    rt::Registration users_;
+    rt::Registration wait_;
 };

@@ -115,23 +115,22 @@ void TopPlayersSection::onTransitionIn() {
 }
 
 void TopPlayersSection::onArrived(rt::Event&) {
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::ITEM_SELECTED, this,
-                                                     &TopPlayersSection::onItemSelected);
+    items_ = CentralEventSystem::singleton().listen(ZulmoEvent::ITEM_SELECTED, this,
+                                                    &TopPlayersSection::onItemSelected);
     changeList(currList_ == 0 ? 1 : currList_, true);
 }
 
 void TopPlayersSection::onTransitionOut() {
-    CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.removeEventListener(ZulmoEvent::ITEM_SELECTED, this, &TopPlayersSection::onItemSelected);
+    items_.reset();
     // A reply that comes after leaving is dropped; the next entry asks again.
     stopWaiting();
     slideOut();
 }
 
+// The wait may outlast the screen's visit; a wait that ended asks for nothing.
 void TopPlayersSection::stopWaiting() {
-    waiting_ = false;
-    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::GET_GLOBAL_RANKING, this,
-                                                        &TopPlayersSection::onRanking);
+    ranking_.reset();
+    wait_.reset();
 }
 
 void TopPlayersSection::changeList(int l, bool forceLoad) {
@@ -141,22 +140,19 @@ void TopPlayersSection::changeList(int l, bool forceLoad) {
     currList_ = l;
     currAction_ = actionOf(l);
     request();
-    ListScreen::waitForList([this] { retry(); });
+    wait_ = ListScreen::waitForList([this] { retry(); });
 }
 
 void TopPlayersSection::request() {
-    waiting_ = true;
     MainModel::API->call(ZulmoEvent::GET_GLOBAL_RANKING, currAction_,
                          {{"id_user", MainModel::instance().userModel->id}, {"limit", LIMIT}});
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::GET_GLOBAL_RANKING, this,
-                                                     &TopPlayersSection::onRanking);
+    if (!ranking_.active()) {
+        ranking_ = CentralEventSystem::singleton().listen(ZulmoEvent::GET_GLOBAL_RANKING, this,
+                                                          &TopPlayersSection::onRanking);
+    }
 }
 
 void TopPlayersSection::retry() {
-    // The wait may outlast the screen; a wait that ended asks for nothing.
-    if (!waiting_) {
-        return;
-    }
     ListScreen::showWaiting();
     request();
 }

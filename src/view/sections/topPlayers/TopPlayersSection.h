@@ -60,10 +60,13 @@ class TopPlayersSection : public Section {
     int currList_ = 0;
     std::string currAction_;
     bool msgShown_ = false;
-    /// Between a request and its reply or the screen's exit.
-    bool waiting_ = false;
     PointM rect_;
     rt::Ref<CanvasControl> canvas_;
     rt::Ref<rt::TextField> title_;
     rt::Ref<ZulmoList> list_;
+    rt::Registration items_;
+    /// The ranking reply and the overlay's retry, between a request and its reply or the
+    /// screen's exit.
+    rt::Registration ranking_;
+    rt::Registration wait_;
 };
