@@ -55,28 +55,16 @@ void ListTableSection::onTransitionIn() {
 void ListTableSection::onArrived(rt::Event&) {
     CentralEventSystem& bus = CentralEventSystem::singleton();
     items_ = bus.listen(ZulmoEvent::ITEM_SELECTED, this, &ListTableSection::onItemSelected);
-    MainModel::API->call(ZulmoEvent::GET_GLOBAL_RANKING, ACTION,
-                         {{"id_user", user_->id}, {"limit", LIMIT}});
-    ranking_ = bus.listen(ZulmoEvent::GET_GLOBAL_RANKING, this, &ListTableSection::onRanking);
-    wait_ = ListScreen::waitForList([this] { giveUp(); });
-}
-
-void ListTableSection::giveUp() {
-    stopWaiting();
-    ListScreen::giveUp();
+    course_.request(ZulmoEvent::GET_GLOBAL_RANKING, ACTION,
+                    {{"id_user", user_->id}, {"limit", LIMIT}}, this, &ListTableSection::onRanking);
+    course_.waitToGiveUp();
 }
 
 void ListTableSection::onTransitionOut() {
     items_.reset();
     // A reply that comes after leaving is dropped; the next entry asks again.
-    stopWaiting();
+    course_.end();
     slideOut();
-}
-
-// The wait may outlast the screen's visit; then it is no longer this screen's to end.
-void ListTableSection::stopWaiting() {
-    ranking_.reset();
-    wait_.reset();
 }
 
 void ListTableSection::onRanking(ZulmoEvent& event) {
@@ -84,7 +72,7 @@ void ListTableSection::onRanking(ZulmoEvent& event) {
     if (event.action != ACTION) {
         return;
     }
-    stopWaiting();
+    course_.end();
     std::vector<EventData> records;
     for (const nlohmann::json& row : ListScreen::rowsOf(event)) {
         const int position = static_cast<int>(records.size()) + 1;

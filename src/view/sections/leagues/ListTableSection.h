@@ -10,6 +10,7 @@
 #include "framework/Section.h"
 #include "model/UserModel.h"
 #include "touchlist/ZulmoList.h"
+#include "view/sections/leagues/ListScreen.h"
 
 class ItemEvent;
 class ZulmoEvent;
@@ -31,8 +32,6 @@ class ListTableSection : public Section {
   private:
     void drawButtons();
     void onArrived(rt::Event& event);
-    void giveUp();
-    void stopWaiting();
     void onRanking(ZulmoEvent& event);
     void onItemSelected(ItemEvent& event);
 
@@ -41,7 +40,5 @@ class ListTableSection : public Section {
     rt::Ref<CanvasControl> canvas_;
     rt::Ref<ZulmoList> list_;
     rt::Registration items_;
-    /// The ranking reply and the overlay's give-up, between the request and its end.
-    rt::Registration ranking_;
-    rt::Registration wait_;
+    ListCourse course_;
 };

@@ -55,19 +55,13 @@ void ListUsersSection::onTransitionIn() {
 }
 
 void ListUsersSection::onArrived(rt::Event&) {
-    MainModel::API->call(ZulmoEvent::GET_USERS, "getUsersList", {{"id_user", user_->id}});
-    users_ = CentralEventSystem::singleton().listen(ZulmoEvent::GET_USERS, this,
-                                                    &ListUsersSection::onUsers);
-    wait_ = ListScreen::waitForList([this] { giveUp(); });
-}
-
-void ListUsersSection::giveUp() {
-    stopWaiting();
-    ListScreen::giveUp();
+    course_.request(ZulmoEvent::GET_USERS, "getUsersList", {{"id_user", user_->id}}, this,
+                    &ListUsersSection::onUsers);
+    course_.waitToGiveUp();
 }
 
 void ListUsersSection::onTransitionOut() {
-    stopWaiting();
+    course_.end();
     slideOut();
 }
 
@@ -78,14 +72,8 @@ void ListUsersSection::onLeft(rt::Event&) {
     }
 }
 
-// The wait may outlast the screen's visit; then it is no longer this screen's to end.
-void ListUsersSection::stopWaiting() {
-    users_.reset();
-    wait_.reset();
-}
-
 void ListUsersSection::onUsers(ZulmoEvent& event) {
-    stopWaiting();
+    course_.end();
     std::vector<std::shared_ptr<nlohmann::json>> users;
     for (const nlohmann::json& row : ListScreen::rowsOf(event)) {
         users.push_back(std::make_shared<nlohmann::json>(

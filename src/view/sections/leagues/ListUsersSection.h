@@ -10,6 +10,7 @@
 #include "framework/Section.h"
 #include "model/UserModel.h"
 #include "touchlist/ZulmoList.h"
+#include "view/sections/leagues/ListScreen.h"
 
 class ItemEvent;
 class ZulmoEvent;
@@ -29,8 +30,6 @@ class ListUsersSection : public Section {
     void drawButtons();
     void onArrived(rt::Event& event);
     void onLeft(rt::Event& event);
-    void giveUp();
-    void stopWaiting();
     void onUsers(ZulmoEvent& event);
     void onFriendAdd(ItemEvent& event);
     void onFriendRemove(ItemEvent& event);
@@ -45,7 +44,5 @@ class ListUsersSection : public Section {
     rt::Registration friendRemove_;
     /// Heard from a friend change until its first reply.
     rt::Registration friendStatus_;
-    /// The users reply and the overlay's give-up, between the request and its end.
-    rt::Registration users_;
-    rt::Registration wait_;
+    ListCourse course_;
 };

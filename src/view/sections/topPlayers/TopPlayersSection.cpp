@@ -123,14 +123,8 @@ void TopPlayersSection::onArrived(rt::Event&) {
 void TopPlayersSection::onTransitionOut() {
     items_.reset();
     // A reply that comes after leaving is dropped; the next entry asks again.
-    stopWaiting();
+    course_.end();
     slideOut();
-}
-
-// The wait may outlast the screen's visit; a wait that ended asks for nothing.
-void TopPlayersSection::stopWaiting() {
-    ranking_.reset();
-    wait_.reset();
 }
 
 void TopPlayersSection::changeList(int l, bool forceLoad) {
@@ -140,16 +134,13 @@ void TopPlayersSection::changeList(int l, bool forceLoad) {
     currList_ = l;
     currAction_ = actionOf(l);
     request();
-    wait_ = ListScreen::waitForList([this] { retry(); });
+    course_.wait([this] { retry(); });
 }
 
 void TopPlayersSection::request() {
-    MainModel::API->call(ZulmoEvent::GET_GLOBAL_RANKING, currAction_,
-                         {{"id_user", MainModel::instance().userModel->id}, {"limit", LIMIT}});
-    if (!ranking_.active()) {
-        ranking_ = CentralEventSystem::singleton().listen(ZulmoEvent::GET_GLOBAL_RANKING, this,
-                                                          &TopPlayersSection::onRanking);
-    }
+    course_.request(ZulmoEvent::GET_GLOBAL_RANKING, currAction_,
+                    {{"id_user", MainModel::instance().userModel->id}, {"limit", LIMIT}}, this,
+                    &TopPlayersSection::onRanking);
 }
 
 void TopPlayersSection::retry() {
@@ -163,7 +154,7 @@ void TopPlayersSection::onRanking(ZulmoEvent& event) {
         return;
     }
     title_->setText(titleOf(currList_));
-    stopWaiting();
+    course_.end();
     showRows(event);
     MainModel::loading().hide();
     showHintOnce();

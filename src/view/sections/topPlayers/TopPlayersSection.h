@@ -11,6 +11,7 @@
 #include "framework/Section.h"
 #include "runtime/display/TextField.h"
 #include "touchlist/ZulmoList.h"
+#include "view/sections/leagues/ListScreen.h"
 
 class ItemEvent;
 class ZulmoEvent;
@@ -50,7 +51,6 @@ class TopPlayersSection : public Section {
     void drawTabs();
     void request();
     void retry();
-    void stopWaiting();
     void onArrived(rt::Event& event);
     void onRanking(ZulmoEvent& event);
     void showRows(const ZulmoEvent& reply);
@@ -65,8 +65,6 @@ class TopPlayersSection : public Section {
     rt::Ref<rt::TextField> title_;
     rt::Ref<ZulmoList> list_;
     rt::Registration items_;
-    /// The ranking reply and the overlay's retry, between a request and its reply or the
-    /// screen's exit.
-    rt::Registration ranking_;
-    rt::Registration wait_;
+    /// Between a request and its reply or the screen's exit.
+    ListCourse course_;
 };
