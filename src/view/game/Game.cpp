@@ -12,6 +12,7 @@
 #include "framework/CentralEventSystem.h"
 #include "framework/ILoading.h"
 #include "model/MainModel.h"
+#include "model/RankingRows.h"
 #include "model/ReplyValue.h"
 #include "model/UserModel.h"
 #include "model/vo/QuestionVO.h"
@@ -292,7 +293,7 @@ void Game::gotoRoundTempScores() {
 }
 
 void Game::roundResultTemporary(ZulmoEvent& event) {
-    const std::vector<RankedUserModel> rows = rankingRows(event);
+    const std::vector<RankedUserModel> rows = RankingRows::ofRound(event.values());
     cleanScene();
     quizTempScores =
         rt::make<QuizQuestionScores>(*this, *canvas, rows, WAITING_SECONDS + extraTime_ - 1);
@@ -333,7 +334,7 @@ void Game::roundResult(int) {
 void Game::roundResultArrived(ZulmoEvent& event) {
     roundResultsArrived_ = true;
     MainModel::loading().hide();
-    const std::vector<RankedUserModel> rows = rankingRows(event);
+    const std::vector<RankedUserModel> rows = RankingRows::ofRound(event.values());
     std::optional<RankedUserModel> own;
     for (const RankedUserModel& row : rows) {
         if (row.id == player().id) {
@@ -344,29 +345,6 @@ void Game::roundResultArrived(ZulmoEvent& event) {
     cleanScene();
     quizScores_ = rt::make<QuizRoundScores>(*this, *canvas, rows, own, FINAL_LIST_SECONDS);
     listenForItems(true);
-}
-
-std::vector<RankedUserModel> Game::rankingRows(ZulmoEvent& event) const {
-    std::vector<RankedUserModel> rows;
-    const nlohmann::json values = event.values();
-    if (!values.is_array()) {
-        return rows;
-    }
-    const auto field = [](const nlohmann::json& row, const char* key) {
-        const nlohmann::json* value = ReplyValue::member(row, key);
-        return value ? ReplyValue::toNumber(*value) : 0.0;
-    };
-    for (const auto& row : values) {
-        if (!row.is_object()) {
-            continue;
-        }
-        const nlohmann::json* name = ReplyValue::member(row, "name");
-        rows.emplace_back(static_cast<int>(field(row, "id")), static_cast<int>(rows.size()) + 1, 0,
-                          0, name ? ReplyValue::toText(*name) : "", field(row, "score"),
-                          field(row, "bonus"), field(row, "joker"), field(row, "answers"),
-                          field(row, "correct_answers"), 0, true);
-    }
-    return rows;
 }
 
 void Game::questionTimeout(int) {

@@ -108,7 +108,6 @@ class Game : public GameModes, public IGame, public GameValues {
     void stopAll();
     void listenToBar(rt::Signal<int>& signal);
     void listenForItems(bool on);
-    std::vector<RankedUserModel> rankingRows(ZulmoEvent& event) const;
 
     std::array<std::vector<QuestionVO>, LEVELS> questions_;
     int extraTime_ = 0;

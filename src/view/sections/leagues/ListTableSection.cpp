@@ -12,6 +12,7 @@
 #include "framework/SectionDirection.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
+#include "model/RankingRows.h"
 #include "model/ReplyValue.h"
 #include "model/UserModel.h"
 #include "model/vo/RankedUserModel.h"
@@ -74,13 +75,8 @@ void ListTableSection::onRanking(ZulmoEvent& event) {
     }
     course_.end();
     std::vector<EventData> records;
-    for (const nlohmann::json& row : ListScreen::rowsOf(event)) {
-        const int position = static_cast<int>(records.size()) + 1;
-        records.emplace_back(std::make_shared<RankedUserModel>(
-            ReplyValue::toInt(ListScreen::field(row, "id_user")), position,
-            ReplyValue::toInt(ListScreen::field(row, "level")),
-            ReplyValue::toInt(ListScreen::field(row, "ranking")), ListScreen::name(row),
-            ReplyValue::toNumber(ListScreen::field(row, "points"))));
+    for (RankedUserModel& row : RankingRows::ofLeague(event.values())) {
+        records.emplace_back(std::make_shared<RankedUserModel>(std::move(row)));
     }
     if (list_) {
         removeChild(list_.get());

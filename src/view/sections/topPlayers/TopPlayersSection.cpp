@@ -14,6 +14,7 @@
 #include "framework/TextFieldMobile.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
+#include "model/RankingRows.h"
 #include "model/ReplyValue.h"
 #include "model/UserModel.h"
 #include "model/vo/RankedUserModel.h"
@@ -162,17 +163,8 @@ void TopPlayersSection::onRanking(ZulmoEvent& event) {
 
 void TopPlayersSection::showRows(const ZulmoEvent& reply) {
     std::vector<EventData> records;
-    int unranked = 0;
-    for (const nlohmann::json& row : ListScreen::rowsOf(reply)) {
-        int ranking = ReplyValue::toInt(ListScreen::field(row, "ranking"));
-        if (ranking == 0) {
-            ranking = ++unranked;
-        }
-        const double points = ReplyValue::toNumber(ListScreen::field(row, "points"));
-        records.emplace_back(std::make_shared<RankedUserModel>(
-            ReplyValue::toInt(ListScreen::field(row, "id_user")), ranking,
-            ReplyValue::toInt(ListScreen::field(row, "level")), ranking, ListScreen::name(row),
-            points, 0, 0, 0, 0, currList_ == PRO_TAB ? points : 0));
+    for (RankedUserModel& row : RankingRows::ofTable(reply.values(), currList_ == PRO_TAB)) {
+        records.emplace_back(std::make_shared<RankedUserModel>(std::move(row)));
     }
     if (list_) {
         removeChild(list_.get());
