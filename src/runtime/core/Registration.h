@@ -10,8 +10,9 @@
 namespace rt {
 
 /// A registration undone when this object goes, is reset or is given another. The undo must
-/// be harmless once the registry is gone (it reaches the registry weakly).
-class Registration {
+/// be harmless once the registry is gone (it reaches the registry weakly). Never discarded: a
+/// handle dropped at once would undo its registration at once.
+class [[nodiscard]] Registration {
   public:
     Registration() = default;
     explicit Registration(std::function<void()> undo) : undo_(std::move(undo)) {}
