@@ -17,10 +17,12 @@ void raise(const std::string& type, EventData data) {
 
 ServerTimeController::ServerTimeController() {
     auto& bus = CentralEventSystem::singleton();
-    bus.addEventListener(ZulmoEvent::GET_PROFILE_SCORE, this,
-                         &ServerTimeController::onReplyWithTime);
-    bus.addEventListener(ZulmoEvent::TIME_ARRIVED, this, &ServerTimeController::onTimeArrived);
-    bus.addEventListener(ZulmoEvent::LOGIN, this, &ServerTimeController::onReplyWithTime);
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::GET_PROFILE_SCORE, this, &ServerTimeController::onReplyWithTime));
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::TIME_ARRIVED, this, &ServerTimeController::onTimeArrived));
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::LOGIN, this, &ServerTimeController::onReplyWithTime));
 }
 
 void ServerTimeController::onReplyWithTime(ZulmoEvent& event) {

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "model/DeviceClock.h"
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Registration.h"
 
 class ZulmoEvent;
 
@@ -31,4 +33,5 @@ class ServerTimeController : public rt::RefCounted {
     void onTimeArrived(ZulmoEvent& event);
 
     std::optional<std::int64_t> offset_;
+    std::vector<rt::Registration> registrations_;
 };

@@ -35,8 +35,8 @@ UserController::UserController(const nlohmann::json& data) {
     if (!data.is_null()) {
         model_->update(data);
     }
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::GET_PROFILE_SCORE, this,
-                                                     &UserController::onProfileScore);
+    profileScore_ = CentralEventSystem::singleton().listen(ZulmoEvent::GET_PROFILE_SCORE, this,
+                                                           &UserController::onProfileScore);
 }
 
 bool UserController::isDeviceConnected() const {

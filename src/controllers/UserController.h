@@ -7,6 +7,7 @@
 
 #include "model/UserModel.h"
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Registration.h"
 
 namespace rt {
 class Event;
@@ -55,4 +56,5 @@ class UserController : public rt::RefCounted {
     rt::Ref<UserModel> model_ = rt::make<UserModel>(this);
     bool announce_ = false;
     bool defaultPictures_ = false;
+    rt::Registration profileScore_;
 };

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/core/Registration.h"
+
 class ILoading {
   public:
     virtual ~ILoading() = default;
@@ -15,8 +17,10 @@ class ILoading {
     /// Sets the status line to `loadingInfo` + `sufix` and restarts the watchdog count.
     virtual void setText(const std::string& loadingInfo, const std::string& sufix = "...") = 0;
     /// Runs `callback` at watchdog tick `timeout`; the overlay closes after it unless it
-    /// showed the overlay again.
-    virtual void setCallback(int timeout, std::function<void()> callback) = 0;
+    /// showed the overlay again. When the returned handle goes, the callback is no longer called
+    /// (the overlay still closes at that tick).
+    [[nodiscard]] virtual rt::Registration setCallback(int timeout,
+                                                       std::function<void()> callback) = 0;
     /// Leaves the screen's header uncovered (true) or covers it again (false).
     virtual void setTopbar(bool topbar) = 0;
 };

@@ -37,7 +37,7 @@ class NoLoading : public ILoading {
     ILoading& show(bool, int, bool) override { return *this; }
     void hide() override {}
     void setText(const std::string&, const std::string&) override {}
-    void setCallback(int, std::function<void()>) override {}
+    rt::Registration setCallback(int, std::function<void()>) override { return {}; }
     void setTopbar(bool) override {}
 };
 

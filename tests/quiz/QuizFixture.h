@@ -97,9 +97,10 @@ class RecordingLoading : public rt::Sprite, public ILoading {
     void setText(const std::string& info, const std::string& sufix) override {
         text = info + sufix;
     }
-    void setCallback(int timeout, std::function<void()> callback) override {
+    rt::Registration setCallback(int timeout, std::function<void()> callback) override {
         callbackTick = timeout;
         this->callback = std::move(callback);
+        return {};
     }
     void setTopbar(bool) override {}
 

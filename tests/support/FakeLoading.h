@@ -36,7 +36,7 @@ class FakeLoading : public rt::Sprite, public ILoading {
     void setText(const std::string& info, const std::string& sufix) override {
         text = info + sufix;
     }
-    void setCallback(int, std::function<void()>) override {}
+    rt::Registration setCallback(int, std::function<void()>) override { return {}; }
     void setTopbar(bool) override {}
 
   private:

@@ -93,6 +93,20 @@ TEST_F(PlayerScreensTest, BackOnTheCountScreenLeavesTheGame) {
     EXPECT_FALSE(hostsMode());
 }
 
+TEST_F(PlayerScreensTest, ButtonsLeftOnTheQuizCanvasReachNothingOnceTheGameIsLeft) {
+    const std::vector<CanvasButton> kept = buttons();
+    ASSERT_EQ(kept.size(), 4u);
+    raise(ZulmoEvent::EXIT_GAME);
+    step(600);
+    ASSERT_FALSE(hostsMode());
+    auto& selected = record(ZulmoEvent::N_USERS_SELECTED);
+    // Minus, plus and Next of the count screen that has gone with the game.
+    for (std::size_t i = 1; i < kept.size(); ++i) {
+        kept[i].press();
+    }
+    EXPECT_TRUE(selected.empty());
+}
+
 TEST_F(PlayerScreensTest, AFieldIsEmptiedOnEveryFocusAndTakesSixteenCharacters) {
     showNamesFor(2);
     rt::TextField& first = *namesScreen().fields()[0];

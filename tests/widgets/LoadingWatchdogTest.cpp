@@ -55,9 +55,15 @@ struct Wait {
                 }
             };
         }
+        /// Sets the overlay's callback, kept armed until `drop`.
+        void arm(int tick, std::function<void()> fn) {
+            armed_.push_back(overlay.setCallback(tick, std::move(fn)));
+        }
+        void drop(std::size_t index) { armed_.at(index).reset(); }
         Loading& overlay;
 
       private:
+        std::vector<rt::Registration> armed_;
         Log& log_;
     };
 
@@ -110,7 +116,7 @@ std::vector<Wait> waits() {
          [](S& s) {
              s.overlay.show();
              s.overlay.setText("Fetching data");
-             s.overlay.setCallback(8, s.callback("f"));
+             s.arm(8, s.callback("f"));
          },
          {{9000, "f"}},
          {{8999, true, "Fetching data..."}, {9001, false, ""}}},
@@ -125,7 +131,7 @@ std::vector<Wait> waits() {
          [](S& s) {
              s.overlay.show();
              s.overlay.setText("Fetching data");
-             s.overlay.setCallback(6, s.callback("f", [&s] {
+             s.arm(6, s.callback("f", [&s] {
                  s.overlay.show();
                  s.overlay.setText("Retrying");
              }));
@@ -136,9 +142,9 @@ std::vector<Wait> waits() {
          [](S& s) {
              s.overlay.show();
              s.overlay.setText("Fetching data");
-             s.overlay.setCallback(6, s.callback("f", [&s] {
+             s.arm(6, s.callback("f", [&s] {
                  s.overlay.show();
-                 s.overlay.setCallback(10, s.callback("g"));
+                 s.arm(10, s.callback("g"));
              }));
          },
          {{7000, "f"}, {11000, "g"}},
@@ -149,7 +155,7 @@ std::vector<Wait> waits() {
              s.overlay.setText("Fetching data");
              s.at(3500, [&s] {
                  s.overlay.show();
-                 s.overlay.setCallback(6, s.callback("f"));
+                 s.arm(6, s.callback("f"));
              });
          },
          {{7000, "f"}},
@@ -158,7 +164,7 @@ std::vector<Wait> waits() {
          [](S& s) {
              s.overlay.show();
              s.overlay.setText("Fetching data");
-             s.overlay.setCallback(25, s.callback("f"));
+             s.arm(25, s.callback("f"));
          },
          {{25000, "f"}},
          {{25001, false, ""}}},
@@ -166,7 +172,7 @@ std::vector<Wait> waits() {
          [](S& s) {
              s.overlay.show();
              s.overlay.setText("Fetching data");
-             s.overlay.setCallback(35, s.callback("f"));
+             s.arm(35, s.callback("f"));
          },
          {{26000, "warn"}, {35000, "f"}},
          {{34999, true, "Fetching data..."}, {35001, false, ""}}},
@@ -181,11 +187,30 @@ std::vector<Wait> waits() {
          [](S& s) { s.overlay.setText("Fetching data"); },
          {{26000, "warn"}, {36000, "signout"}},
          {{1500, false, "Fetching data..."}, {36001, false, ""}}},
+        {"DroppedCallbackIsNotCalledButTheOverlayStillClosesAtItsTick",
+         [](S& s) {
+             s.overlay.show();
+             s.overlay.setText("Fetching data");
+             s.arm(8, s.callback("f"));
+             s.at(5000, [&s] { s.drop(0); });
+         },
+         {},
+         {{8999, true, "Fetching data..."}, {9001, false, ""}}},
+        {"DroppingAnEarlierCallbackLeavesTheOneArmedSince",
+         [](S& s) {
+             s.overlay.show();
+             s.overlay.setText("Fetching data");
+             s.arm(8, s.callback("f"));
+             s.arm(6, s.callback("g"));
+             s.drop(0);
+         },
+         {{7000, "g"}},
+         {{7001, false, ""}}},
         {"HideRightBeforeATickCancelsIt",
          [](S& s) {
              s.overlay.show();
              s.overlay.setText("Fetching data");
-             s.overlay.setCallback(6, s.callback("f"));
+             s.arm(6, s.callback("f"));
              s.at(6999, [&s] { s.overlay.hide(); });
          },
          {},

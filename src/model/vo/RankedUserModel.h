@@ -12,11 +12,30 @@ class RankedUserModel : public EventRecord {
   public:
     static constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
+    /// The row's values by name, for designated initializers.
+    struct Fields {
+        int id = 0;
+        int pos = 0;
+        int level = 0;
+        int globalRank = 0;
+        std::string name;
+        double score = 0;
+        double bonus = 0;
+        double joker = 0;
+        double answers = 0;
+        double correct_answers = 0;
+        double pro_ranking = 0;
+        bool listInRound = false;
+    };
+
     /// Zero or missing `pos`, `globalRank` and `score` read 0, `level` 1 and `name` "";
     /// `me` tells whether `id` is the signed-in player's.
     RankedUserModel(int id, int pos, int level, int globalRank, const std::string& name,
                     double score, double bonus = 0, double joker = 0, double answers = 0,
                     double correct_answers = 0, double pro_ranking = 0, bool listInRound = false);
+    explicit RankedUserModel(const Fields& f)
+        : RankedUserModel(f.id, f.pos, f.level, f.globalRank, f.name, f.score, f.bonus, f.joker,
+                          f.answers, f.correct_answers, f.pro_ranking, f.listInRound) {}
 
     /// The row an event or a list record carries, or null.
     static std::shared_ptr<RankedUserModel> from(const EventData& data);

@@ -33,6 +33,18 @@ void EventDispatcher::remove(const std::string& type, const std::string& key) {
     }
 }
 
+Registration EventDispatcher::removal(const std::string& type, std::string key) {
+    return Registration([self = WeakRef<EventDispatcher>(this), type, key = std::move(key)] {
+        if (auto dispatcher = self.lock()) {
+            dispatcher->remove(type, key);
+        }
+    });
+}
+
+Registration EventDispatcher::listen(const std::string& type, std::function<void(Event&)> fn) {
+    return removal(type, "#" + std::to_string(addListener(type, std::move(fn))));
+}
+
 ListenerToken EventDispatcher::addListener(const std::string& type,
                                            std::function<void(Event&)> fn) {
     ListenerToken token = nextToken_++;

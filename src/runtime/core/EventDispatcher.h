@@ -5,7 +5,8 @@
 // does nothing. Owners that are RefCounted are held weakly: a destroyed owner is never called.
 // Dispatch calls the listeners registered when it began, in registration order; one removed
 // meanwhile still runs in that dispatch, one added runs from the next. A listener's exception
-// ends the dispatch and reaches the caller.
+// ends the dispatch and reaches the caller. listen() gives the scoped form: the listener is
+// removed when the returned handle goes.
 
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,7 @@
 
 #include "runtime/core/Event.h"
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Registration.h"
 
 namespace rt {
 
@@ -31,28 +33,27 @@ class EventDispatcher : public RefCounted {
 
     template <class Owner, class E>
     void addEventListener(const std::string& type, Owner* owner, void (Owner::*method)(E&)) {
-        static_assert(std::is_base_of_v<Event, E>, "listeners take an Event");
-        Listener listener;
-        listener.key = keyOf(owner, method);
-        listener.call = [owner, method](Event& event) {
-            auto* typed = dynamic_cast<E*>(&event);
-            if (!typed) {
-                throw std::logic_error("listener for '" + event.type() +
-                                       "' expects another event class");
-            }
-            (owner->*method)(*typed);
-        };
-        if constexpr (std::is_base_of_v<RefCounted, Owner>) {
-            listener.owner = WeakRef<RefCounted>(static_cast<RefCounted*>(owner));
-            listener.owned = true;
-        }
-        add(type, std::move(listener));
+        add(type, listenerOf(owner, method));
     }
 
     template <class Owner, class E>
     void removeEventListener(const std::string& type, Owner* owner, void (Owner::*method)(E&)) {
         remove(type, keyOf(owner, method));
     }
+
+    /// addEventListener held by the returned handle. Each handle holds a listener of its own,
+    /// so a handle given a new registration of the same method swaps one for the other.
+    template <class Owner, class E>
+    [[nodiscard]] Registration listen(const std::string& type, Owner* owner,
+                                      void (Owner::*method)(E&)) {
+        Listener listener = listenerOf(owner, method);
+        listener.key += "#" + std::to_string(nextToken_++);
+        std::string key = listener.key;
+        add(type, std::move(listener));
+        return removal(type, std::move(key));
+    }
+    /// addListener held by the returned handle.
+    [[nodiscard]] Registration listen(const std::string& type, std::function<void(Event&)> fn);
 
     /// Registers a plain function; the token removes it.
     ListenerToken addListener(const std::string& type, std::function<void(Event&)> fn);
@@ -88,8 +89,28 @@ class EventDispatcher : public RefCounted {
         std::memcpy(key.data() + sizeof(owner), &method, sizeof(method));
         return key + typeid(M).name();
     }
+    template <class Owner, class E>
+    static Listener listenerOf(Owner* owner, void (Owner::*method)(E&)) {
+        static_assert(std::is_base_of_v<Event, E>, "listeners take an Event");
+        Listener listener;
+        listener.key = keyOf(owner, method);
+        listener.call = [owner, method](Event& event) {
+            auto* typed = dynamic_cast<E*>(&event);
+            if (!typed) {
+                throw std::logic_error("listener for '" + event.type() +
+                                       "' expects another event class");
+            }
+            (owner->*method)(*typed);
+        };
+        if constexpr (std::is_base_of_v<RefCounted, Owner>) {
+            listener.owner = WeakRef<RefCounted>(static_cast<RefCounted*>(owner));
+            listener.owned = true;
+        }
+        return listener;
+    }
     void add(const std::string& type, Listener listener);
     void remove(const std::string& type, const std::string& key);
+    Registration removal(const std::string& type, std::string key);
 
     std::unordered_map<std::string, std::vector<Slot>> listeners_;
     ListenerToken nextToken_ = 1;

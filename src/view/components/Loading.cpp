@@ -98,13 +98,20 @@ void Loading::setText(const std::string& loadingInfo, const std::string& sufix) 
     timer_->start();
 }
 
-void Loading::setCallback(int timeout, std::function<void()> callback) {
+rt::Registration Loading::setCallback(int timeout, std::function<void()> callback) {
     // Never on the warning or the sign-out count.
     if (timeout == WARNING_TICK || timeout == SIGN_OUT_TICK) {
         --timeout;
     }
     callbackTimeout_ = timeout;
     callback_ = std::move(callback);
+    return rt::Registration([self = rt::WeakRef<Loading>(this), id = ++callbacks_] {
+        auto overlay = self.lock();
+        // The wait keeps its tick and still closes there; only its screen is not called.
+        if (overlay && overlay->callbacks_ == id && overlay->callback_) {
+            overlay->callback_ = [] {};
+        }
+    });
 }
 
 void Loading::setTopbar(bool topbar) {

@@ -29,7 +29,8 @@ class Loading : public rt::Sprite, public ILoading {
     ILoading& show(bool topbar = false, int position = -1, bool timeout = true) override;
     void hide() override;
     void setText(const std::string& loadingInfo, const std::string& sufix = "...") override;
-    void setCallback(int timeout, std::function<void()> callback) override;
+    [[nodiscard]] rt::Registration setCallback(int timeout,
+                                               std::function<void()> callback) override;
     void setTopbar(bool topbar) override;
     /// Fades out and leaves the parent, unless already fully transparent.
     void remove();
@@ -44,6 +45,8 @@ class Loading : public rt::Sprite, public ILoading {
     int timerTicks_ = 0;
     int callbackTimeout_ = DEFAULT_CALLBACK_TICK;
     std::function<void()> callback_;
+    /// Counts callbacks set, so a handle drops only its own.
+    int callbacks_ = 0;
     /// Counts calls of show(), so the watchdog can tell whether a callback showed the overlay.
     int shows_ = 0;
     rt::Ref<rt::Timer> timer_;

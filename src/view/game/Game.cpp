@@ -12,6 +12,7 @@
 #include "framework/CentralEventSystem.h"
 #include "framework/ILoading.h"
 #include "model/MainModel.h"
+#include "model/RankingRows.h"
 #include "model/ReplyValue.h"
 #include "model/UserModel.h"
 #include "model/vo/QuestionVO.h"
@@ -57,7 +58,7 @@ Game::Game(rt::Ref<CanvasControl> canvas) : GameModes(std::move(canvas)) {
     loading.show();
     loading.setText(JOINING_STATUS);
     // The overlay outlives the game: its callbacks reach the game only while it plays.
-    loading.setCallback(RETRY_TICK, [self = rt::WeakRef<Game>(this)] {
+    waitCallback_ = loading.setCallback(RETRY_TICK, [self = rt::WeakRef<Game>(this)] {
         if (auto game = self.lock(); game && !game->left_) {
             game->initCallback();
         }
@@ -69,22 +70,23 @@ Game::Game(rt::Ref<CanvasControl> canvas) : GameModes(std::move(canvas)) {
     signals_.push_back(link.roundStartSignal.add([this](int round) { roundStart(round); }));
     signals_.push_back(link.roundQuestionSignal.add([this](int) { keepQuestion(); }));
     CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.addEventListener(ZulmoEvent::QUESTIONS_ARRIVED, this, &Game::questionsArrived);
-    bus.addEventListener(ZulmoEvent::ROUND_RESULT_ARRIVED, this, &Game::roundResultArrived);
-    bus.addEventListener(ZulmoEvent::ROUND_LEADER, this, &Game::roundLeader);
-    bus.addEventListener(ZulmoEvent::ANSWER_GIVEN_RESPONSE, this, &Game::answerSaved);
-    bus.addEventListener(ZulmoEvent::EXIT_GAME, this, &Game::onExitGame);
-    bus.addEventListener(ZulmoEvent::GO_BACK, this, &Game::onExitGame);
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::QUESTIONS_ARRIVED, this, &Game::questionsArrived));
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::ROUND_RESULT_ARRIVED, this, &Game::roundResultArrived));
+    registrations_.push_back(bus.listen(ZulmoEvent::ROUND_LEADER, this, &Game::roundLeader));
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::ANSWER_GIVEN_RESPONSE, this, &Game::answerSaved));
+    registrations_.push_back(bus.listen(ZulmoEvent::EXIT_GAME, this, &Game::onExitGame));
+    registrations_.push_back(bus.listen(ZulmoEvent::GO_BACK, this, &Game::onExitGame));
 
     room().signInRoom(ROOM);
     link.getTimeToNextRound();
-    rt::NativeApplication::instance().addEventListener(rt::Event::DEACTIVATE, this,
-                                                       &Game::onDeactivate);
+    registrations_.push_back(
+        rt::NativeApplication::instance().listen(rt::Event::DEACTIVATE, this, &Game::onDeactivate));
 }
 
-Game::~Game() {
-    stopAll();
-}
+Game::~Game() = default;
 
 std::optional<int> Game::joinedQuestion(int seconds) {
     if (seconds <= JOIN_ABOVE) {
@@ -111,7 +113,7 @@ void Game::initCallback() {
     ILoading& loading = MainModel::loading();
     loading.show();
     MainModel::RED5->getTimeToNextRound();
-    loading.setCallback(GIVE_UP_TICK, [self = rt::WeakRef<Game>(this)] {
+    waitCallback_ = loading.setCallback(GIVE_UP_TICK, [self = rt::WeakRef<Game>(this)] {
         if (auto game = self.lock(); game && !game->left_) {
             game->giveUp();
         }
@@ -272,10 +274,9 @@ void Game::gotoRoundTempScores() {
         MainModel::API->call(
             ZulmoEvent::ROUND_RESULT_TEMPORARY, "getRoundRanking",
             {{"id_round", room().round}, {"id_user", player().id}, {"limit", RANKING_LIMIT}});
-        if (!hearingTemporary_) {
-            hearingTemporary_ = true;
-            CentralEventSystem::singleton().addEventListener(ZulmoEvent::ROUND_RESULT_TEMPORARY,
-                                                             this, &Game::roundResultTemporary);
+        if (!temporaryResults_.active()) {
+            temporaryResults_ = CentralEventSystem::singleton().listen(
+                ZulmoEvent::ROUND_RESULT_TEMPORARY, this, &Game::roundResultTemporary);
         }
         return;
     }
@@ -292,7 +293,7 @@ void Game::gotoRoundTempScores() {
 }
 
 void Game::roundResultTemporary(ZulmoEvent& event) {
-    const std::vector<RankedUserModel> rows = rankingRows(event);
+    const std::vector<RankedUserModel> rows = RankingRows::ofRound(event.values());
     cleanScene();
     quizTempScores =
         rt::make<QuizQuestionScores>(*this, *canvas, rows, WAITING_SECONDS + extraTime_ - 1);
@@ -301,11 +302,7 @@ void Game::roundResultTemporary(ZulmoEvent& event) {
 }
 
 void Game::cancelTempResults() {
-    if (hearingTemporary_) {
-        hearingTemporary_ = false;
-        CentralEventSystem::singleton().removeEventListener(ZulmoEvent::ROUND_RESULT_TEMPORARY,
-                                                            this, &Game::roundResultTemporary);
-    }
+    temporaryResults_.reset();
 }
 
 void Game::newQuestionTimerEvent() {
@@ -337,7 +334,7 @@ void Game::roundResult(int) {
 void Game::roundResultArrived(ZulmoEvent& event) {
     roundResultsArrived_ = true;
     MainModel::loading().hide();
-    const std::vector<RankedUserModel> rows = rankingRows(event);
+    const std::vector<RankedUserModel> rows = RankingRows::ofRound(event.values());
     std::optional<RankedUserModel> own;
     for (const RankedUserModel& row : rows) {
         if (row.id == player().id) {
@@ -348,29 +345,6 @@ void Game::roundResultArrived(ZulmoEvent& event) {
     cleanScene();
     quizScores_ = rt::make<QuizRoundScores>(*this, *canvas, rows, own, FINAL_LIST_SECONDS);
     listenForItems(true);
-}
-
-std::vector<RankedUserModel> Game::rankingRows(ZulmoEvent& event) const {
-    std::vector<RankedUserModel> rows;
-    const nlohmann::json& values = event.values();
-    if (!values.is_array()) {
-        return rows;
-    }
-    const auto field = [](const nlohmann::json& row, const char* key) {
-        const nlohmann::json* value = ReplyValue::member(row, key);
-        return value ? ReplyValue::toNumber(*value) : 0.0;
-    };
-    for (const auto& row : values) {
-        if (!row.is_object()) {
-            continue;
-        }
-        const nlohmann::json* name = ReplyValue::member(row, "name");
-        rows.emplace_back(static_cast<int>(field(row, "id")), static_cast<int>(rows.size()) + 1, 0,
-                          0, name ? ReplyValue::toText(*name) : "", field(row, "score"),
-                          field(row, "bonus"), field(row, "joker"), field(row, "answers"),
-                          field(row, "correct_answers"), 0, true);
-    }
-    return rows;
 }
 
 void Game::questionTimeout(int) {
@@ -431,17 +405,9 @@ void Game::stopAll() {
     signals_.clear();
     roundResultSignal_.disconnect();
     bars_.clear();
-    CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.removeEventListener(ZulmoEvent::QUESTIONS_ARRIVED, this, &Game::questionsArrived);
-    bus.removeEventListener(ZulmoEvent::ROUND_RESULT_ARRIVED, this, &Game::roundResultArrived);
-    bus.removeEventListener(ZulmoEvent::ROUND_LEADER, this, &Game::roundLeader);
-    bus.removeEventListener(ZulmoEvent::ANSWER_GIVEN_RESPONSE, this, &Game::answerSaved);
-    bus.removeEventListener(ZulmoEvent::EXIT_GAME, this, &Game::onExitGame);
-    bus.removeEventListener(ZulmoEvent::GO_BACK, this, &Game::onExitGame);
-    cancelTempResults();
-    listenForItems(false);
-    rt::NativeApplication::instance().removeEventListener(rt::Event::DEACTIVATE, this,
-                                                          &Game::onDeactivate);
+    registrations_.clear();
+    temporaryResults_.reset();
+    items_.reset();
     roundStartTimer_.cancel();
     newQuestionTimer_.cancel();
     rankingStep_.cancel();
@@ -455,14 +421,10 @@ void Game::listenToBar(rt::Signal<int>& signal) {
 }
 
 void Game::listenForItems(bool on) {
-    if (on == hearingItems_) {
-        return;
-    }
-    hearingItems_ = on;
-    CentralEventSystem& bus = CentralEventSystem::singleton();
-    if (on) {
-        bus.addEventListener(ZulmoEvent::ITEM_SELECTED, this, &Game::itemSelected);
-    } else {
-        bus.removeEventListener(ZulmoEvent::ITEM_SELECTED, this, &Game::itemSelected);
+    if (!on) {
+        items_.reset();
+    } else if (!items_.active()) {
+        items_ = CentralEventSystem::singleton().listen(ZulmoEvent::ITEM_SELECTED, this,
+                                                        &Game::itemSelected);
     }
 }

@@ -15,6 +15,7 @@
 
 #include "framework/GameValues.h"
 #include "runtime/core/Clock.h"
+#include "runtime/core/Registration.h"
 #include "runtime/core/Signal.h"
 #include "view/game/GameModes.h"
 #include "view/game/IGame.h"
@@ -107,13 +108,10 @@ class Game : public GameModes, public IGame, public GameValues {
     void stopAll();
     void listenToBar(rt::Signal<int>& signal);
     void listenForItems(bool on);
-    std::vector<RankedUserModel> rankingRows(ZulmoEvent& event) const;
 
     std::array<std::vector<QuestionVO>, LEVELS> questions_;
     int extraTime_ = 0;
     bool roundResultsArrived_ = true;
-    bool hearingTemporary_ = false;
-    bool hearingItems_ = false;
     /// The game has been left: a second exit does nothing.
     bool left_ = false;
     /// A time reply has been acted on (or a round began before one came).
@@ -135,4 +133,10 @@ class Game : public GameModes, public IGame, public GameValues {
     std::vector<rt::ScopedConnection> signals_;
     rt::ScopedConnection roundResultSignal_;
     std::vector<rt::ScopedConnection> bars_;
+    /// The bus and application events heard while the game plays.
+    std::vector<rt::Registration> registrations_;
+    /// Heard only while a ranking request of the round is pending.
+    rt::Registration temporaryResults_;
+    rt::Registration items_;
+    rt::Registration waitCallback_;
 };

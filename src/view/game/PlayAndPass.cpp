@@ -15,20 +15,13 @@ PlayAndPass::PlayAndPass(rt::Ref<CanvasControl> canvas)
     : TrainingGame(std::move(canvas), TrainingQuestions::RetryOrder::SEND_FIRST) {
     start();
     CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.addEventListener(ZulmoEvent::N_USERS_SELECTED, this, &PlayAndPass::onUsersSelected);
-    bus.addEventListener(ZulmoEvent::BACK_TO_USER_SELECTION, this,
-                         &PlayAndPass::onBackToUserSelection);
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::N_USERS_SELECTED, this, &PlayAndPass::onUsersSelected));
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::BACK_TO_USER_SELECTION, this, &PlayAndPass::onBackToUserSelection));
 }
 
 PlayAndPass::~PlayAndPass() = default;
-
-void PlayAndPass::stopListening() {
-    TrainingGame::stopListening();
-    CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.removeEventListener(ZulmoEvent::N_USERS_SELECTED, this, &PlayAndPass::onUsersSelected);
-    bus.removeEventListener(ZulmoEvent::BACK_TO_USER_SELECTION, this,
-                            &PlayAndPass::onBackToUserSelection);
-}
 
 void PlayAndPass::destroy() {
     TrainingGame::destroy();

@@ -48,7 +48,6 @@ class PlayAndPass : public TrainingGame {
     void onQuestionEnd() override;
     int questionNumber() const override { return currQuestion; }
     std::string playerName() const override;
-    void stopListening() override;
 
   private:
     void onUsersSelected(ZulmoEvent& event);

@@ -63,18 +63,18 @@ void QuizSelectPlayers::draw(rt::DisplayObjectContainer& parent) {
                        .setY(panelAt.y, false)
                        .add(0, buttonsTop);
     canvas_.createSheetButtonP(minus, R::warmupGodownDown, R::warmupGoupUp,
-                               [this](const EventData&) { changePlayers(-1); });
+                               buttons_.bind([this](const EventData&) { changePlayers(-1); }));
     PointM plus = minus.cp().add(R::warmupGodownDown.width + BUTTONS_GAP);
     canvas_.createSheetButtonP(plus, R::warmupGoupDown, R::warmupGodownUp,
-                               [this](const EventData&) { changePlayers(1); });
+                               buttons_.bind([this](const EventData&) { changePlayers(1); }));
 
     PointM next = PointM()
                       .centerX(R::warmupNextDown)
                       .setY(minus.y, false)
                       .add(0, height(R::warmupGodownDown) + margin_);
-    canvas_.createSheetButtonP(next, R::warmupNextDown, R::warmupNextUp, [this](const EventData&) {
-        raise(ZulmoEvent::N_USERS_SELECTED, players_);
-    });
+    canvas_.createSheetButtonP(
+        next, R::warmupNextDown, R::warmupNextUp,
+        buttons_.bind([this](const EventData&) { raise(ZulmoEvent::N_USERS_SELECTED, players_); }));
     canvas_.unlock();
 
     const rt::Rect area = panelAt.clean();

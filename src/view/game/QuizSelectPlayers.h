@@ -4,6 +4,7 @@
 // quiz canvas and puts its label on the mode's display container.
 
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Registration.h"
 #include "runtime/display/TextField.h"
 
 class CanvasControl;
@@ -34,4 +35,6 @@ class QuizSelectPlayers {
     int maxPlayers_;
     int margin_ = 2;
     rt::Ref<rt::TextField> nPlayers_;
+    // The quiz canvas outlives this screen: its buttons must not reach it once gone.
+    rt::CallbackScope buttons_;
 };

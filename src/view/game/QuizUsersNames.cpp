@@ -57,7 +57,7 @@ void QuizUsersNames::draw() {
         addField(i, top);
     }
     canvas_.createSheetButtonP(PointM(0, top).centerX(R::btPlayBlue), R::btPlayBlue, R::btPlayBlue,
-                               [this](const EventData&) { play(); });
+                               buttons_.bind([this](const EventData&) { play(); }));
     canvas_.unlock();
 }
 

@@ -38,4 +38,6 @@ class QuizUsersNames {
     CanvasControl& canvas_;
     int players_;
     std::vector<rt::Ref<rt::TextField>> fields_;
+    // The quiz canvas outlives this screen: its button must not reach it once gone.
+    rt::CallbackScope buttons_;
 };

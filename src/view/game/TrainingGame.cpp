@@ -17,20 +17,18 @@ TrainingGame::~TrainingGame() = default;
 
 void TrainingGame::start() {
     CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.addEventListener(ZulmoEvent::COUNT_DOWN_TIMEOUT, this, &TrainingGame::onCountDown);
-    bus.addEventListener(ZulmoEvent::QUESTION_ARRIVED, this, &TrainingGame::onQuestionArrived);
-    bus.addEventListener(ZulmoEvent::EXIT_GAME, this, &TrainingGame::onExit);
-    bus.addEventListener(ZulmoEvent::GO_BACK, this, &TrainingGame::onExit);
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::COUNT_DOWN_TIMEOUT, this, &TrainingGame::onCountDown));
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::QUESTION_ARRIVED, this, &TrainingGame::onQuestionArrived));
+    registrations_.push_back(bus.listen(ZulmoEvent::EXIT_GAME, this, &TrainingGame::onExit));
+    registrations_.push_back(bus.listen(ZulmoEvent::GO_BACK, this, &TrainingGame::onExit));
     quizCount = rt::make<QuizCountDown>(*this, *canvas, COUNT_DOWN_SECONDS);
     quizCount->startTimer();
 }
 
 void TrainingGame::stopListening() {
-    CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.removeEventListener(ZulmoEvent::COUNT_DOWN_TIMEOUT, this, &TrainingGame::onCountDown);
-    bus.removeEventListener(ZulmoEvent::QUESTION_ARRIVED, this, &TrainingGame::onQuestionArrived);
-    bus.removeEventListener(ZulmoEvent::EXIT_GAME, this, &TrainingGame::onExit);
-    bus.removeEventListener(ZulmoEvent::GO_BACK, this, &TrainingGame::onExit);
+    registrations_.clear();
 }
 
 void TrainingGame::destroy() {

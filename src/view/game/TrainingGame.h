@@ -4,8 +4,10 @@
 // the room's question number, and the way out on the exit event or the back key.
 
 #include <string>
+#include <vector>
 
 #include "model/vo/QuestionVO.h"
+#include "runtime/core/Registration.h"
 #include "runtime/core/Signal.h"
 #include "view/game/GameModes.h"
 #include "view/game/IGame.h"
@@ -49,8 +51,11 @@ class TrainingGame : public GameModes, public IGame {
     virtual std::string playerName() const { return ""; }
     /// Runs when a level is chosen, before anything is shown or fetched.
     virtual void levelChosen() {}
-    /// Stops hearing the bus; modes with events of their own add theirs.
-    virtual void stopListening();
+    /// Stops hearing the bus.
+    void stopListening();
+
+    /// The bus events the mode hears; modes with events of their own add theirs.
+    std::vector<rt::Registration> registrations_;
 
   private:
     void onCountDown(ZulmoEvent& event);

@@ -51,7 +51,7 @@ int TrainingQuestions::store(const ZulmoEvent& reply) {
 
 void TrainingQuestions::fetch(int level) {
     showFetching();
-    MainModel::loading().setCallback(RETRY_TICK, [self = rt::WeakRef(this), level] {
+    retry_ = MainModel::loading().setCallback(RETRY_TICK, [self = rt::WeakRef(this), level] {
         if (const rt::Ref<TrainingQuestions> questions = self.lock()) {
             questions->retry(level);
         }

@@ -10,6 +10,7 @@
 
 #include "model/vo/QuestionVO.h"
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Registration.h"
 
 class ZulmoEvent;
 
@@ -47,4 +48,5 @@ class TrainingQuestions : public rt::RefCounted {
 
     std::array<std::vector<QuestionVO>, LEVELS> lists_;
     RetryOrder order_;
+    rt::Registration retry_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -85,6 +86,51 @@ TEST(EventDispatcher, WeakOwnersAreNotKeptAliveNorCalledAfterDestruction) {
     dispatcher->dispatchEvent(event);
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(dispatcher->hasEventListener("go"));
+}
+
+TEST(EventDispatcher, HeldListenersEndWithTheirHandle) {
+    std::vector<std::string> log;
+    auto dispatcher = make<EventDispatcher>();
+    auto a = make<Recorder>(&log, "a");
+    Event event("go");
+    Registration method = dispatcher->listen("go", a.get(), &Recorder::on);
+    Registration plain = dispatcher->listen("go", [&](Event&) { log.push_back("plain"); });
+    {
+        Registration scoped = dispatcher->listen("go", a.get(), &Recorder::other);
+        dispatcher->dispatchEvent(event);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"a:go", "plain", "a:other"}));
+
+    log.clear();
+    method = dispatcher->listen("go", a.get(), &Recorder::on);  // swapped, not doubled
+    Registration moved = std::move(plain);
+    EXPECT_FALSE(plain.active());
+    dispatcher->dispatchEvent(event);
+    EXPECT_EQ(log, (std::vector<std::string>{"plain", "a:go"}));
+
+    method.reset();
+    moved.reset();
+    EXPECT_FALSE(dispatcher->hasEventListener("go"));
+    // A handle that outlives its dispatcher ends nothing.
+    Registration late = dispatcher->listen("go", a.get(), &Recorder::on);
+    dispatcher = nullptr;
+    late.reset();
+}
+
+TEST(CallbackScope, BoundCallbacksDoNothingOnceTheScopeEnds) {
+    int calls = 0;
+    std::function<void(int)> kept;
+    {
+        CallbackScope scope;
+        kept = scope.bind([&calls](int n) { calls += n; });
+        kept(1);
+        scope.reset();
+        kept(10);
+        kept = scope.bind([&calls](int n) { calls += 100 * n; });
+        kept(1);
+    }
+    kept(1);
+    EXPECT_EQ(calls, 101);
 }
 
 TEST(EventDispatcher, ListenerExceptionEndsTheDispatchAndReachesTheCaller) {

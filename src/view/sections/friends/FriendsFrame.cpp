@@ -1,30 +1,19 @@
 #include "view/sections/friends/FriendsFrame.h"
 
-#include <cmath>
-#include <string>
-
-#include "framework/Box.h"
-#include "framework/CORE.h"
-#include "framework/Colors.h"
 #include "framework/Device.h"
 #include "framework/ILoading.h"
 #include "framework/SectionDirection.h"
-#include "framework/TextFieldMobile.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "model/SectionNavigator.h"
 #include "view/components/TopBar.h"
-#include "view/game/Game.h"
+#include "view/sections/leagues/ListScreen.h"
 
 namespace {
 
 // Layout in design units.
 constexpr int TITLE_BELOW_BAR = 6 + 12;
 constexpr int TITLE_TO_LIST = 5;
-constexpr int LIST_WIDTH = 300;
-constexpr int LIST_HEIGHT = 310;
-
-const std::string PLAYERS_TEXT = "ONLINE PLAYERS ";
 
 }  // namespace
 
@@ -34,15 +23,16 @@ PointM FriendsFrame::build(Section& screen, CanvasControl& canvas, Tab own, int 
     canvas.drawSheetP(PointM(0, titleY).centerX(R::labelFriendsTitle), R::labelFriendsTitle);
     const int listY = titleY + static_cast<int>(R::labelFriendsTitle.height) + TITLE_TO_LIST;
     const PointM listPos =
-        PointM(0, listY, LIST_WIDTH, LIST_HEIGHT + Device::extra(1)).centerXv(LIST_WIDTH);
+        PointM(0, listY, ListScreen::LIST_WIDTH, ListScreen::LIST_HEIGHT + Device::extra(1))
+            .centerXv(ListScreen::LIST_WIDTH);
 
     const int tabsY = static_cast<int>(PointM(0, 0).alignBottom().clean().y) -
                       static_cast<int>(R::FriendsBtnContactsUp.height);
     drawTabs(canvas, own, tabsY);
-    drawStrip(screen, tabsY - STRIP_HEIGHT);
+    ListScreen::drawOnlinePlayers(screen, tabsY - ListScreen::STRIP_HEIGHT);
 
     MainModel::loading().show(true);
-    MainModel::loading().setCallback(giveUpTick, [] { giveUp(); });
+    MainModel::loading().setCallback(giveUpTick, [] { giveUp(); }).release();
     return listPos;
 }
 
@@ -63,18 +53,6 @@ void FriendsFrame::drawTabs(CanvasControl& canvas, Tab own, int y) {
             });
         canvas.drawSheetP(social, R::FriendsBtnFacebookDown);
     }
-}
-
-// The number is the one known now; the strip is not updated.
-void FriendsFrame::drawStrip(Section& screen, int y) {
-    const int f = Device::f;
-    auto strip = rt::make<Box>(CORE::stageWidthDevice(), STRIP_HEIGHT * f, Colors::darkBlue);
-    strip->setY(y * f);
-    screen.addChild(strip);
-    auto label = TextFieldMobile::setText(&screen, "scores-online-players",
-                                          PLAYERS_TEXT + std::to_string(Game::onlinePlayers),
-                                          std::trunc(CORE::stageWidthDef()), STRIP_HEIGHT);
-    label->setY(y * f + (STRIP_HEIGHT * f - label->textHeight()) / 2 - rt::TextField::GUTTER);
 }
 
 void FriendsFrame::giveUp() {

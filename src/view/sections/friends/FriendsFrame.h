@@ -14,7 +14,6 @@ class FriendsFrame {
     /// Text 34: "We couldn't process you request, please try again...".
     static constexpr int GIVE_UP_TEXT = 34;
     static constexpr int TAB_WIDTH = 159;
-    static constexpr int STRIP_HEIGHT = 22;
 
     /// Draws the frame on the screen's canvas (locked by the caller) and shows the overlay,
     /// which gives up at watchdog tick `giveUpTick`. Returns the list's rectangle.
@@ -22,6 +21,5 @@ class FriendsFrame {
 
   private:
     static void drawTabs(CanvasControl& canvas, Tab own, int y);
-    static void drawStrip(Section& screen, int y);
     static void giveUp();
 };

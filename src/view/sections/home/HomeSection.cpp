@@ -50,8 +50,8 @@ void HomeSection::onInit() {
     canvas_ = rt::make<CanvasControl>(CORE::stageWidthDevice(), CORE::stageHeightDevice());
     addChild(canvas_);
     buildLayout();
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::POPUP_EXIT, this,
-                                                     &HomeSection::onPopupExit);
+    popUpExit_ = CentralEventSystem::singleton().listen(ZulmoEvent::POPUP_EXIT, this,
+                                                        &HomeSection::onPopupExit);
     addEventListener(EVENT_TRANSITION_IN_COMPLETE, this, &HomeSection::onArrived);
     showHintOnce();
 }
@@ -98,8 +98,8 @@ void HomeSection::buildCarousel(int bandTop) {
     menu_->setY((bandTop + Menu::BAND_HEIGHT / 2) * f);
     addChild(menu_);
     menu_->setMask(band);
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::MENU_CLICK, this,
-                                                     &HomeSection::onMenuClick);
+    menuClick_ = CentralEventSystem::singleton().listen(ZulmoEvent::MENU_CLICK, this,
+                                                        &HomeSection::onMenuClick);
 }
 
 void HomeSection::showHintOnce() {
@@ -172,9 +172,12 @@ void HomeSection::onPopupExit(rt::Event&) {
                                      pop_->drawArea().add(0, QUESTION_TOP), false, true, true);
         popShowing_ = true;
     }
-    CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.addEventListener(ZulmoEvent::POPUP_RESPONSE, this, &HomeSection::onPopupResponse);
-    bus.addEventListener(ZulmoEvent::POPUP_CLOSED, this, &HomeSection::onPopupClosed);
+    if (!popUpResponse_.active()) {
+        CentralEventSystem& bus = CentralEventSystem::singleton();
+        popUpResponse_ =
+            bus.listen(ZulmoEvent::POPUP_RESPONSE, this, &HomeSection::onPopupResponse);
+        popUpClosed_ = bus.listen(ZulmoEvent::POPUP_CLOSED, this, &HomeSection::onPopupClosed);
+    }
     addChild(pop_);
 }
 
@@ -200,7 +203,6 @@ void HomeSection::onPopupClosed(ItemEvent& event) {
 }
 
 void HomeSection::stopListeningToPopUp() {
-    CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.removeEventListener(ZulmoEvent::POPUP_RESPONSE, this, &HomeSection::onPopupResponse);
-    bus.removeEventListener(ZulmoEvent::POPUP_CLOSED, this, &HomeSection::onPopupClosed);
+    popUpResponse_.reset();
+    popUpClosed_.reset();
 }

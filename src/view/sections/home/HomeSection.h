@@ -10,6 +10,7 @@
 #include "framework/ItemEvent.h"
 #include "framework/Section.h"
 #include "model/UserModel.h"
+#include "runtime/core/Registration.h"
 #include "runtime/core/Signal.h"
 #include "view/components/BarScore.h"
 #include "view/components/SimplePopUp.h"
@@ -72,4 +73,9 @@ class HomeSection : public Section {
     rt::Ref<UserController> userController_;
     rt::Ref<UserModel> userModel_;
     rt::ScopedConnection swipes_;
+    rt::Registration popUpExit_;
+    rt::Registration menuClick_;
+    /// Heard while the exit question is up.
+    rt::Registration popUpResponse_;
+    rt::Registration popUpClosed_;
 };

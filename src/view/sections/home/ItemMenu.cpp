@@ -23,8 +23,8 @@ ItemMenu::ItemMenu(int id, std::string picture, double scale)
     // A picture that does not load leaves the item empty and deaf to presses.
     picture_->addEventListener(rt::Event::COMPLETE, this, &ItemMenu::onPictureIn);
     picture_->load(rt::Package::path(FilesController::getImagePath(pictureName_)));
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::MENU_SWIPE, this,
-                                                     &ItemMenu::onMenuSwipe);
+    menuSwipe_ = CentralEventSystem::singleton().listen(ZulmoEvent::MENU_SWIPE, this,
+                                                        &ItemMenu::onMenuSwipe);
 }
 
 ItemMenu::~ItemMenu() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/ItemEvent.h"
+#include "runtime/core/Registration.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -48,4 +49,5 @@ class ItemMenu : public rt::Sprite {
     rt::Ref<rt::PictureView> picture_;
     std::optional<rt::Point> pressPoint_;
     rt::WeakRef<rt::Stage> releaseStage_;
+    rt::Registration menuSwipe_;
 };

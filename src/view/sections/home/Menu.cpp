@@ -44,8 +44,8 @@ Menu::Menu()
         itemsContainer_->addChild(items_[i]);
     }
     gesture_ = rt::make<rt::SwipeGesture>(*this, SWIPE_DISTANCE * Device::fratio);
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::MENU_SWIPE, this,
-                                                     &Menu::onMenuSwipe);
+    menuSwipe_ =
+        CentralEventSystem::singleton().listen(ZulmoEvent::MENU_SWIPE, this, &Menu::onMenuSwipe);
 }
 
 Menu::~Menu() {

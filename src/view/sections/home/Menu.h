@@ -6,6 +6,7 @@
 #include <array>
 
 #include "framework/ItemEvent.h"
+#include "runtime/core/Registration.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/SwipeGesture.h"
 #include "view/sections/home/ItemMenu.h"
@@ -38,4 +39,5 @@ class Menu : public rt::Sprite {
     rt::Ref<rt::Sprite> itemsContainer_;
     std::array<rt::Ref<ItemMenu>, ITEMS> items_;
     rt::Ref<rt::SwipeGesture> gesture_;
+    rt::Registration menuSwipe_;
 };

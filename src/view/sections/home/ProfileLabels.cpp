@@ -37,8 +37,8 @@ ProfileLabels::ProfileLabels(CanvasControl& canvas, const PointM& pos) : pos_(po
     level_ = column(canvas, R::labelLevel, LEVEL_X, 30, "profile-user");
     ranking_ = column(canvas, R::labelCurrentRanking, RANKING_X, 56, "profile-user");
     points_ = column(canvas, R::labelOveralPoints, POINTS_X, 84, "profile-user");
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::PROFILE_UPDATED, this,
-                                                     &ProfileLabels::onProfileUpdated);
+    profileUpdated_ = CentralEventSystem::singleton().listen(ZulmoEvent::PROFILE_UPDATED, this,
+                                                             &ProfileLabels::onProfileUpdated);
 }
 
 rt::Ref<rt::TextField> ProfileLabels::column(CanvasControl& canvas, const rt::Rect& label, int x,

@@ -6,6 +6,7 @@
 #include "framework/PointM.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Geometry.h"
+#include "runtime/core/Registration.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
 #include "runtime/image/PictureView.h"
@@ -56,4 +57,5 @@ class ProfileLabels : public rt::Sprite {
     rt::Ref<rt::TextField> ranking_;
     rt::Ref<rt::TextField> points_;
     rt::Ref<rt::PictureView> picture_;
+    rt::Registration profileUpdated_;
 };

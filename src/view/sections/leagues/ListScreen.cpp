@@ -14,6 +14,8 @@
 #include "framework/TextFieldMobile.h"
 #include "model/MainModel.h"
 #include "model/ReplyValue.h"
+#include "model/SectionNavigator.h"
+#include "services/APICall.h"
 #include "view/components/TopBar.h"
 #include "view/game/Game.h"
 
@@ -44,29 +46,54 @@ PointM ListScreen::bottomPair() {
 }
 
 void ListScreen::drawOnlinePlayers(rt::DisplayObjectContainer& screen) {
+    drawOnlinePlayers(screen, CORE::stageHeightDef() - BOTTOM_HEIGHT - STRIP_HEIGHT);
+}
+
+// The number is the one known now; the strip is not updated.
+void ListScreen::drawOnlinePlayers(rt::DisplayObjectContainer& screen, double top) {
     const int f = Device::f;
-    const double top = (CORE::stageHeightDef() - BOTTOM_HEIGHT - STRIP_HEIGHT) * f;
     auto strip = rt::make<Box>(CORE::stageWidthDevice(), STRIP_HEIGHT * f, Colors::darkBlue);
-    strip->setY(top);
+    strip->setY(top * f);
     screen.addChild(strip);
     auto label = TextFieldMobile::setText(&screen, "scores-online-players",
                                           PLAYERS_TEXT + std::to_string(Game::onlinePlayers),
                                           std::trunc(CORE::stageWidthDef()), STRIP_HEIGHT);
-    label->setY(top + (STRIP_HEIGHT * f - label->textHeight()) / 2 - rt::TextField::GUTTER);
+    label->setY(top * f + (STRIP_HEIGHT * f - label->textHeight()) / 2 - rt::TextField::GUTTER);
 }
 
 void ListScreen::showWaiting() {
     MainModel::loading().show(true).setText(LOADING_TEXT);
 }
 
-void ListScreen::waitForList(std::function<void()> callback) {
+rt::Registration ListScreen::waitForList(std::function<void()> callback) {
     showWaiting();
-    MainModel::loading().setCallback(WAIT_TICK, std::move(callback));
+    return MainModel::loading().setCallback(WAIT_TICK, std::move(callback));
 }
 
 void ListScreen::giveUp() {
     MainModel::notify(MainModel::instance().getText(GIVE_UP_TEXT));
-    CORE::gotoSection("home", SectionDirection::LEFT);
+    SectionNavigator::main().gotoSection("home", SectionDirection::LEFT);
+}
+
+void ListCourse::send(const std::string& replyType, const std::string& action,
+                      const nlohmann::json& vars) {
+    MainModel::API->call(replyType, action, vars);
+}
+
+void ListCourse::wait(std::function<void()> callback) {
+    wait_ = ListScreen::waitForList(std::move(callback));
+}
+
+void ListCourse::waitToGiveUp() {
+    wait([this] {
+        end();
+        ListScreen::giveUp();
+    });
+}
+
+void ListCourse::end() {
+    reply_.reset();
+    wait_.reset();
 }
 
 const nlohmann::json& ListScreen::rowsOf(const ZulmoEvent& reply) {

@@ -1,13 +1,15 @@
 #pragma once
 // What the three list screens of the ranking area share: the list's place, the strip with the
-// players online, the overlay's wait for a list and the rows of a list reply.
+// players online, the course of a list request and the rows of a list reply.
 
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "framework/CentralEventSystem.h"
 #include "framework/PointM.h"
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Registration.h"
 
 namespace rt {
 class DisplayObjectContainer;
@@ -38,10 +40,12 @@ class ListScreen {
     static PointM bottomPair();
     /// The dark strip with "ONLINE PLAYERS " and the count known now, above the bottom buttons.
     static void drawOnlinePlayers(rt::DisplayObjectContainer& screen);
+    /// The strip with its top at `top` design units.
+    static void drawOnlinePlayers(rt::DisplayObjectContainer& screen, double top);
     /// Shows the overlay, the top bar left free, with "Loading list data".
     static void showWaiting();
-    /// showWaiting with `callback` at the watchdog tick.
-    static void waitForList(std::function<void()> callback);
+    /// showWaiting with `callback` at the watchdog tick, held by the returned handle.
+    [[nodiscard]] static rt::Registration waitForList(std::function<void()> callback);
     /// The league screens' give-up: text 34, then home.
     static void giveUp();
     /// The reply's rows; none when its `values` is no list.
@@ -50,4 +54,31 @@ class ListScreen {
     static nlohmann::json field(const nlohmann::json& row, const std::string& key);
     /// A row's `name` as text; "" when absent or null.
     static std::string name(const nlohmann::json& row);
+};
+
+/// One list request of a screen, from the request to its end: the reply is heard and the overlay
+/// waits until the course ends, so a reply or a wait callback after the end is dropped.
+class ListCourse {
+  public:
+    /// Sends the request and hears its reply with `onReply` (once, however often sent).
+    template <class Owner>
+    void request(const std::string& replyType, const std::string& action,
+                 const nlohmann::json& vars, Owner* owner, void (Owner::*onReply)(ZulmoEvent&)) {
+        send(replyType, action, vars);
+        if (!reply_.active()) {
+            reply_ = CentralEventSystem::singleton().listen(replyType, owner, onReply);
+        }
+    }
+    /// ListScreen::waitForList with `callback`, until the course ends.
+    void wait(std::function<void()> callback);
+    /// The wait whose callback ends the course and gives up.
+    void waitToGiveUp();
+    void end();
+
+  private:
+    static void send(const std::string& replyType, const std::string& action,
+                     const nlohmann::json& vars);
+
+    rt::Registration reply_;
+    rt::Registration wait_;
 };

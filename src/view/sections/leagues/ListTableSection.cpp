@@ -12,6 +12,7 @@
 #include "framework/SectionDirection.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
+#include "model/RankingRows.h"
 #include "model/ReplyValue.h"
 #include "model/UserModel.h"
 #include "model/vo/RankedUserModel.h"
@@ -54,34 +55,17 @@ void ListTableSection::onTransitionIn() {
 
 void ListTableSection::onArrived(rt::Event&) {
     CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.addEventListener(ZulmoEvent::ITEM_SELECTED, this, &ListTableSection::onItemSelected);
-    MainModel::API->call(ZulmoEvent::GET_GLOBAL_RANKING, ACTION,
-                         {{"id_user", user_->id}, {"limit", LIMIT}});
-    bus.addEventListener(ZulmoEvent::GET_GLOBAL_RANKING, this, &ListTableSection::onRanking);
-    waiting_ = true;
-    ListScreen::waitForList([this] { giveUp(); });
-}
-
-void ListTableSection::giveUp() {
-    // The wait may outlast the screen; then it is no longer this screen's to end.
-    if (waiting_) {
-        stopWaiting();
-        ListScreen::giveUp();
-    }
+    items_ = bus.listen(ZulmoEvent::ITEM_SELECTED, this, &ListTableSection::onItemSelected);
+    course_.request(ZulmoEvent::GET_GLOBAL_RANKING, ACTION,
+                    {{"id_user", user_->id}, {"limit", LIMIT}}, this, &ListTableSection::onRanking);
+    course_.waitToGiveUp();
 }
 
 void ListTableSection::onTransitionOut() {
-    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::ITEM_SELECTED, this,
-                                                        &ListTableSection::onItemSelected);
+    items_.reset();
     // A reply that comes after leaving is dropped; the next entry asks again.
-    stopWaiting();
+    course_.end();
     slideOut();
-}
-
-void ListTableSection::stopWaiting() {
-    waiting_ = false;
-    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::GET_GLOBAL_RANKING, this,
-                                                        &ListTableSection::onRanking);
 }
 
 void ListTableSection::onRanking(ZulmoEvent& event) {
@@ -89,15 +73,10 @@ void ListTableSection::onRanking(ZulmoEvent& event) {
     if (event.action != ACTION) {
         return;
     }
-    stopWaiting();
+    course_.end();
     std::vector<EventData> records;
-    for (const nlohmann::json& row : ListScreen::rowsOf(event)) {
-        const int position = static_cast<int>(records.size()) + 1;
-        records.emplace_back(std::make_shared<RankedUserModel>(
-            ReplyValue::toInt(ListScreen::field(row, "id_user")), position,
-            ReplyValue::toInt(ListScreen::field(row, "level")),
-            ReplyValue::toInt(ListScreen::field(row, "ranking")), ListScreen::name(row),
-            ReplyValue::toNumber(ListScreen::field(row, "points"))));
+    for (RankedUserModel& row : RankingRows::ofLeague(event.values())) {
+        records.emplace_back(std::make_shared<RankedUserModel>(std::move(row)));
     }
     if (list_) {
         removeChild(list_.get());

@@ -10,6 +10,7 @@
 #include "framework/Section.h"
 #include "model/UserModel.h"
 #include "touchlist/ZulmoList.h"
+#include "view/sections/leagues/ListScreen.h"
 
 class ItemEvent;
 class ZulmoEvent;
@@ -31,14 +32,13 @@ class ListTableSection : public Section {
   private:
     void drawButtons();
     void onArrived(rt::Event& event);
-    void giveUp();
-    void stopWaiting();
     void onRanking(ZulmoEvent& event);
     void onItemSelected(ItemEvent& event);
 
     rt::Ref<UserModel> user_;
     PointM rect_;
-    bool waiting_ = false;
     rt::Ref<CanvasControl> canvas_;
     rt::Ref<ZulmoList> list_;
+    rt::Registration items_;
+    ListCourse course_;
 };

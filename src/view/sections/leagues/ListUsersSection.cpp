@@ -36,8 +36,8 @@ void ListUsersSection::onInit() {
     canvas_->unlock();
     ListScreen::drawOnlinePlayers(*this);
     CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.addEventListener(ZulmoEvent::FRIEND_ADD, this, &ListUsersSection::onFriendAdd);
-    bus.addEventListener(ZulmoEvent::FRIEND_REMOVE, this, &ListUsersSection::onFriendRemove);
+    friendAdd_ = bus.listen(ZulmoEvent::FRIEND_ADD, this, &ListUsersSection::onFriendAdd);
+    friendRemove_ = bus.listen(ZulmoEvent::FRIEND_REMOVE, this, &ListUsersSection::onFriendRemove);
     addEventListener(EVENT_TRANSITION_IN_COMPLETE, this, &ListUsersSection::onArrived);
     addEventListener(EVENT_TRANSITION_OUT_COMPLETE, this, &ListUsersSection::onLeft);
 }
@@ -56,23 +56,13 @@ void ListUsersSection::onTransitionIn() {
 }
 
 void ListUsersSection::onArrived(rt::Event&) {
-    MainModel::API->call(ZulmoEvent::GET_USERS, "getUsersList", {{"id_user", user_->id}});
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::GET_USERS, this,
-                                                     &ListUsersSection::onUsers);
-    waiting_ = true;
-    ListScreen::waitForList([this] { giveUp(); });
-}
-
-void ListUsersSection::giveUp() {
-    // The wait may outlast the screen; then it is no longer this screen's to end.
-    if (waiting_) {
-        stopWaiting();
-        ListScreen::giveUp();
-    }
+    course_.request(ZulmoEvent::GET_USERS, "getUsersList", {{"id_user", user_->id}}, this,
+                    &ListUsersSection::onUsers);
+    course_.waitToGiveUp();
 }
 
 void ListUsersSection::onTransitionOut() {
-    stopWaiting();
+    course_.end();
     slideOut();
 }
 
@@ -83,14 +73,8 @@ void ListUsersSection::onLeft(rt::Event&) {
     }
 }
 
-void ListUsersSection::stopWaiting() {
-    waiting_ = false;
-    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::GET_USERS, this,
-                                                        &ListUsersSection::onUsers);
-}
-
 void ListUsersSection::onUsers(ZulmoEvent& event) {
-    stopWaiting();
+    course_.end();
     std::vector<std::shared_ptr<nlohmann::json>> users;
     for (const nlohmann::json& row : ListScreen::rowsOf(event)) {
         users.push_back(std::make_shared<nlohmann::json>(
@@ -127,11 +111,12 @@ void ListUsersSection::sendFriendChange(const std::string& action, const ItemEve
     }
     MainModel::API->call(ZulmoEvent::FRIEND_STATUS_DONE, action,
                          {{"id_user", user_->id}, {"id_friend", *id}});
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::FRIEND_STATUS_DONE, this,
-                                                     &ListUsersSection::onFriendStatusDone);
+    if (!friendStatus_.active()) {
+        friendStatus_ = CentralEventSystem::singleton().listen(
+            ZulmoEvent::FRIEND_STATUS_DONE, this, &ListUsersSection::onFriendStatusDone);
+    }
 }
 
 void ListUsersSection::onFriendStatusDone(ZulmoEvent&) {
-    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::FRIEND_STATUS_DONE, this,
-                                                        &ListUsersSection::onFriendStatusDone);
+    friendStatus_.reset();
 }

@@ -10,6 +10,7 @@
 #include "framework/Section.h"
 #include "model/UserModel.h"
 #include "touchlist/ZulmoList.h"
+#include "view/sections/leagues/ListScreen.h"
 
 class ItemEvent;
 class ZulmoEvent;
@@ -29,8 +30,6 @@ class ListUsersSection : public Section {
     void drawButtons();
     void onArrived(rt::Event& event);
     void onLeft(rt::Event& event);
-    void giveUp();
-    void stopWaiting();
     void onUsers(ZulmoEvent& event);
     void onFriendAdd(ItemEvent& event);
     void onFriendRemove(ItemEvent& event);
@@ -39,7 +38,11 @@ class ListUsersSection : public Section {
 
     rt::Ref<UserModel> user_;
     PointM rect_;
-    bool waiting_ = false;
     rt::Ref<CanvasControl> canvas_;
     rt::Ref<ZulmoList> list_;
+    rt::Registration friendAdd_;
+    rt::Registration friendRemove_;
+    /// Heard from a friend change until its first reply.
+    rt::Registration friendStatus_;
+    ListCourse course_;
 };

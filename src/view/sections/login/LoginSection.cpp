@@ -161,9 +161,11 @@ void LoginSection::drawPlayersBar() {
 
 void LoginSection::listen() {
     CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.addEventListener(ZulmoEvent::LOGIN, this, &LoginSection::onLogin);
-    bus.addEventListener(ZulmoEvent::FORCE_REGIST, this, &LoginSection::onForceRegist);
-    bus.addEventListener(ZulmoEvent::USER_LOAD_COMPLETE, this, &LoginSection::onUserLoadComplete);
+    registrations_.push_back(bus.listen(ZulmoEvent::LOGIN, this, &LoginSection::onLogin));
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::FORCE_REGIST, this, &LoginSection::onForceRegist));
+    registrations_.push_back(
+        bus.listen(ZulmoEvent::USER_LOAD_COMPLETE, this, &LoginSection::onUserLoadComplete));
 
     Red5Conn& link = *MainModel::RED5;
     subscriptions_.push_back(link.red5ConnectedSignal.add(

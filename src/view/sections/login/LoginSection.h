@@ -12,6 +12,7 @@
 #include "controllers/UserController.h"
 #include "model/UserModel.h"
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Registration.h"
 #include "runtime/core/Signal.h"
 #include "runtime/display/TextField.h"
 
@@ -81,4 +82,5 @@ class LoginSection : public ILoginSection {
     rt::Ref<ISocialGame> gameCenter_;
     int buttonsPosition_ = 0;
     std::vector<rt::ScopedConnection> subscriptions_;
+    std::vector<rt::Registration> registrations_;
 };

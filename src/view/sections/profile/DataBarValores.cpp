@@ -18,8 +18,8 @@ DataBarValores::DataBarValores(const PointM& p) {
                 .setR(c, VALUE_HEIGHT);
         fields_[i] = TextFieldMobile::setTextRect(this, "profileBarValue", "", area);
     }
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::PROFILE_UPDATED, this,
-                                                     &DataBarValores::profileUpdated);
+    profileUpdated_ = CentralEventSystem::singleton().listen(ZulmoEvent::PROFILE_UPDATED, this,
+                                                             &DataBarValores::profileUpdated);
     addEventListener(rt::Event::REMOVED_FROM_STAGE, this, &DataBarValores::onRemovedFromStage);
 }
 
@@ -45,8 +45,7 @@ std::string DataBarValores::rankingText(int ranking) {
 }
 
 void DataBarValores::onRemovedFromStage(rt::Event&) {
-    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::PROFILE_UPDATED, this,
-                                                        &DataBarValores::profileUpdated);
+    profileUpdated_.reset();
     removeEventListener(rt::Event::REMOVED_FROM_STAGE, this, &DataBarValores::onRemovedFromStage);
     following_ = false;
 }

@@ -8,6 +8,7 @@
 
 #include "framework/PointM.h"
 #include "runtime/core/Event.h"
+#include "runtime/core/Registration.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
 
@@ -41,4 +42,5 @@ class DataBarValores : public rt::Sprite {
 
     std::array<rt::Ref<rt::TextField>, 5> fields_;
     bool following_ = true;
+    rt::Registration profileUpdated_;
 };

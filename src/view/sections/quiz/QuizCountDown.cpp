@@ -116,10 +116,14 @@ void QuizCountDown::onEnd() {
     if (Game::currGameType == GameModes::PLAY_GAME) {
         ILoading& loading = MainModel::loading().show(false);
         loading.setText(MainModel::instance().getText(SETTING_UP_TEXT));
-        loading.setCallback(GIVE_UP_TICK, [] {
-            MainModel::notify(MainModel::instance().getText(GIVE_UP_TEXT));
-            MainModel::instance().userController->logout();
-        });
+        // Outlives the count-down, which goes with the event below.
+        loading
+            .setCallback(GIVE_UP_TICK,
+                         [] {
+                             MainModel::notify(MainModel::instance().getText(GIVE_UP_TEXT));
+                             MainModel::instance().userController->logout();
+                         })
+            .release();
     }
     raise(ZulmoEvent::COUNT_DOWN_TIMEOUT);
 }

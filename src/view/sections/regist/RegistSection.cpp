@@ -37,8 +37,8 @@ rt::Ref<rt::BitmapData> buttonFace(std::uint32_t color) {
 
 void RegistSection::onInit() {
     draw();
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::REGIST, this,
-                                                     &RegistSection::onRegist);
+    regist_ =
+        CentralEventSystem::singleton().listen(ZulmoEvent::REGIST, this, &RegistSection::onRegist);
 }
 
 void RegistSection::draw() {

@@ -8,6 +8,7 @@
 
 #include "framework/CanvasControl.h"
 #include "framework/Section.h"
+#include "runtime/core/Registration.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/TextField.h"
 
@@ -59,4 +60,5 @@ class RegistSection : public Section {
     rt::Ref<rt::TextField> password_;
     rt::Ref<rt::TextField> passwordAgain_;
     std::vector<Entry> fields_;
+    rt::Registration regist_;
 };

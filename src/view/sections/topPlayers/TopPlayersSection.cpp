@@ -14,6 +14,7 @@
 #include "framework/TextFieldMobile.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
+#include "model/RankingRows.h"
 #include "model/ReplyValue.h"
 #include "model/UserModel.h"
 #include "model/vo/RankedUserModel.h"
@@ -115,23 +116,16 @@ void TopPlayersSection::onTransitionIn() {
 }
 
 void TopPlayersSection::onArrived(rt::Event&) {
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::ITEM_SELECTED, this,
-                                                     &TopPlayersSection::onItemSelected);
+    items_ = CentralEventSystem::singleton().listen(ZulmoEvent::ITEM_SELECTED, this,
+                                                    &TopPlayersSection::onItemSelected);
     changeList(currList_ == 0 ? 1 : currList_, true);
 }
 
 void TopPlayersSection::onTransitionOut() {
-    CentralEventSystem& bus = CentralEventSystem::singleton();
-    bus.removeEventListener(ZulmoEvent::ITEM_SELECTED, this, &TopPlayersSection::onItemSelected);
+    items_.reset();
     // A reply that comes after leaving is dropped; the next entry asks again.
-    stopWaiting();
+    course_.end();
     slideOut();
-}
-
-void TopPlayersSection::stopWaiting() {
-    waiting_ = false;
-    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::GET_GLOBAL_RANKING, this,
-                                                        &TopPlayersSection::onRanking);
 }
 
 void TopPlayersSection::changeList(int l, bool forceLoad) {
@@ -141,22 +135,16 @@ void TopPlayersSection::changeList(int l, bool forceLoad) {
     currList_ = l;
     currAction_ = actionOf(l);
     request();
-    ListScreen::waitForList([this] { retry(); });
+    course_.wait([this] { retry(); });
 }
 
 void TopPlayersSection::request() {
-    waiting_ = true;
-    MainModel::API->call(ZulmoEvent::GET_GLOBAL_RANKING, currAction_,
-                         {{"id_user", MainModel::instance().userModel->id}, {"limit", LIMIT}});
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::GET_GLOBAL_RANKING, this,
-                                                     &TopPlayersSection::onRanking);
+    course_.request(ZulmoEvent::GET_GLOBAL_RANKING, currAction_,
+                    {{"id_user", MainModel::instance().userModel->id}, {"limit", LIMIT}}, this,
+                    &TopPlayersSection::onRanking);
 }
 
 void TopPlayersSection::retry() {
-    // The wait may outlast the screen; a wait that ended asks for nothing.
-    if (!waiting_) {
-        return;
-    }
     ListScreen::showWaiting();
     request();
 }
@@ -167,7 +155,7 @@ void TopPlayersSection::onRanking(ZulmoEvent& event) {
         return;
     }
     title_->setText(titleOf(currList_));
-    stopWaiting();
+    course_.end();
     showRows(event);
     MainModel::loading().hide();
     showHintOnce();
@@ -175,17 +163,8 @@ void TopPlayersSection::onRanking(ZulmoEvent& event) {
 
 void TopPlayersSection::showRows(const ZulmoEvent& reply) {
     std::vector<EventData> records;
-    int unranked = 0;
-    for (const nlohmann::json& row : ListScreen::rowsOf(reply)) {
-        int ranking = ReplyValue::toInt(ListScreen::field(row, "ranking"));
-        if (ranking == 0) {
-            ranking = ++unranked;
-        }
-        const double points = ReplyValue::toNumber(ListScreen::field(row, "points"));
-        records.emplace_back(std::make_shared<RankedUserModel>(
-            ReplyValue::toInt(ListScreen::field(row, "id_user")), ranking,
-            ReplyValue::toInt(ListScreen::field(row, "level")), ranking, ListScreen::name(row),
-            points, 0, 0, 0, 0, currList_ == PRO_TAB ? points : 0));
+    for (RankedUserModel& row : RankingRows::ofTable(reply.values(), currList_ == PRO_TAB)) {
+        records.emplace_back(std::make_shared<RankedUserModel>(std::move(row)));
     }
     if (list_) {
         removeChild(list_.get());

@@ -11,6 +11,7 @@
 #include "framework/Section.h"
 #include "runtime/display/TextField.h"
 #include "touchlist/ZulmoList.h"
+#include "view/sections/leagues/ListScreen.h"
 
 class ItemEvent;
 class ZulmoEvent;
@@ -50,7 +51,6 @@ class TopPlayersSection : public Section {
     void drawTabs();
     void request();
     void retry();
-    void stopWaiting();
     void onArrived(rt::Event& event);
     void onRanking(ZulmoEvent& event);
     void showRows(const ZulmoEvent& reply);
@@ -60,10 +60,11 @@ class TopPlayersSection : public Section {
     int currList_ = 0;
     std::string currAction_;
     bool msgShown_ = false;
-    /// Between a request and its reply or the screen's exit.
-    bool waiting_ = false;
     PointM rect_;
     rt::Ref<CanvasControl> canvas_;
     rt::Ref<rt::TextField> title_;
     rt::Ref<ZulmoList> list_;
+    rt::Registration items_;
+    /// Between a request and its reply or the screen's exit.
+    ListCourse course_;
 };

@@ -39,8 +39,8 @@ void UsernameSection::onInit() {
     _user = model.userModel;
     _userController = model.userController;
     draw();
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::CAN_EDIT_NAME, this,
-                                                     &UsernameSection::onCanEditName);
+    canEditName_ = CentralEventSystem::singleton().listen(ZulmoEvent::CAN_EDIT_NAME, this,
+                                                          &UsernameSection::onCanEditName);
     addEventListener(EVENT_TRANSITION_OUT_COMPLETE, this, &UsernameSection::onLeft);
 }
 
@@ -151,8 +151,10 @@ void UsernameSection::openPopUp(unsigned id) {
         TextFieldMobile::setTextRect(popUp_.get(), "popup-simple", lines[i],
                                      popUp_->drawArea().add(0, tops[i]), false, true, true);
     }
-    CentralEventSystem::singleton().addEventListener(ZulmoEvent::POPUP_RESPONSE, this,
-                                                     &UsernameSection::onPopupResponse);
+    if (!popUpResponse_.active()) {
+        popUpResponse_ = CentralEventSystem::singleton().listen(ZulmoEvent::POPUP_RESPONSE, this,
+                                                                &UsernameSection::onPopupResponse);
+    }
     addChild(popUp_);
 }
 
@@ -162,8 +164,7 @@ void UsernameSection::onPopupResponse(ItemEvent& event) {
     if (!answer || !popUp_ || answer->id != static_cast<int>(popUp_->id())) {
         return;
     }
-    CentralEventSystem::singleton().removeEventListener(ZulmoEvent::POPUP_RESPONSE, this,
-                                                        &UsernameSection::onPopupResponse);
+    popUpResponse_.reset();
     const unsigned id = popUp_->id();
     popUp_ = nullptr;
     if (id == DONE_POPUP) {

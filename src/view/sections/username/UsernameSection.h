@@ -10,6 +10,7 @@
 #include "framework/ItemEvent.h"
 #include "framework/Section.h"
 #include "model/UserModel.h"
+#include "runtime/core/Registration.h"
 #include "runtime/display/TextField.h"
 #include "view/components/EditSaveControls.h"
 #include "view/components/SimplePopUp.h"
@@ -51,4 +52,7 @@ class UsernameSection : public Section {
     bool editing_ = false;
     rt::Ref<UserModel> _user;
     rt::Ref<UserController> _userController;
+    rt::Registration canEditName_;
+    /// Heard from a question until its answer.
+    rt::Registration popUpResponse_;
 };
