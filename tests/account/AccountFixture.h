@@ -31,7 +31,7 @@
 #include "support/ScreenFixture.h"
 #include "support/SlidingSection.h"
 #include "view/components/Loading.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 #include "view/sections/friends/FacebookSection.h"
 #include "view/sections/friends/FriendsSection.h"
 #include "view/sections/regist/RegistSection.h"

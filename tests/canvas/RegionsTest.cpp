@@ -6,7 +6,7 @@
 #include "framework/Device.h"
 #include "init/resources/R.h"
 #include "runtime/host/HostInfo.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "home/HomeFixture.h"
 #include "runtime/net/RtmpStatus.h"
 #include "view/components/Loading.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 #include "view/sections/quiz/QuizSection.h"
 
 namespace game_test {

@@ -11,12 +11,12 @@
 #include "support/FakeSocialSdk.h"
 #include "touchlist/ZulmoList.h"
 #include "view/game/IDifficulty.h"
+#include "view/game/online/QuizDificulty.h"
+#include "view/game/online/QuizQuestionScores.h"
+#include "view/game/online/QuizRoundWaiting.h"
 #include "view/sections/quiz/QuizCountDown.h"
-#include "view/sections/quiz/QuizDificulty.h"
 #include "view/sections/quiz/QuizQuestion.h"
-#include "view/sections/quiz/QuizQuestionScores.h"
 #include "view/sections/quiz/QuizRoundScores.h"
-#include "view/sections/quiz/QuizRoundWaiting.h"
 
 namespace game_test {
 namespace {

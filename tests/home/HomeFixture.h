@@ -31,7 +31,7 @@
 #include "support/RecordingNotification.h"
 #include "support/ScreenFixture.h"
 #include "support/SlidingSection.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 #include "view/sections/home/HomeSection.h"
 #include "view/sections/quiz/QuizSection.h"
 

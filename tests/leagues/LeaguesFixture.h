@@ -31,7 +31,7 @@
 #include "support/SlidingSection.h"
 #include "touchlist/ZulmoList.h"
 #include "view/components/Loading.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 #include "view/sections/leagues/ListTableSection.h"
 #include "view/sections/leagues/ListUsersSection.h"
 #include "view/sections/topPlayers/TopPlayersSection.h"

@@ -40,7 +40,7 @@
 #include "support/StubNavigator.h"
 #include "view/components/Loading.h"
 #include "view/components/NotificationBar.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 #include "view/sections/login/LoginSection.h"
 #include "view/sections/quiz/QuizSection.h"
 

@@ -26,7 +26,7 @@
 #include "support/ProcessReset.h"
 #include "support/ScreenFixture.h"
 #include "support/SlidingSection.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 #include "view/sections/profile/ProfileSection.h"
 
 namespace profile_test {

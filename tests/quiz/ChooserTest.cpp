@@ -4,10 +4,10 @@
 #include "quiz/QuizFixture.h"
 #include "runtime/display/TextFormat.h"
 #include "view/components/BarTimerSimple.h"
+#include "view/game/online/QuizDificulty.h"
+#include "view/game/playpass/QuizDificultyPlayPass.h"
+#include "view/game/warmup/QuizDificultyWarmUp.h"
 #include "view/sections/quiz/LevelGrid.h"
-#include "view/sections/quiz/QuizDificulty.h"
-#include "view/sections/quiz/QuizDificultyPlayPass.h"
-#include "view/sections/quiz/QuizDificultyWarmUp.h"
 
 namespace quiz_test {
 namespace {

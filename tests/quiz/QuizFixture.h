@@ -40,9 +40,9 @@
 #include "support/RecordingNotification.h"
 #include "support/ScreenFixture.h"
 #include "support/SlidingSection.h"
-#include "view/game/Game.h"
 #include "view/game/GameModes.h"
 #include "view/game/IGame.h"
+#include "view/game/online/Game.h"
 #include "view/sections/quiz/QuizSection.h"
 
 namespace quiz_test {

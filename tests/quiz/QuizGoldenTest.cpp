@@ -8,14 +8,14 @@
 #include "support/Golden.h"
 #include "support/Screen.h"
 #include "support/ScreenStart.h"
+#include "view/game/online/QuizDificulty.h"
+#include "view/game/online/QuizQuestionScores.h"
+#include "view/game/online/QuizRoundWaiting.h"
+#include "view/game/playpass/QuizDificultyPlayPass.h"
+#include "view/game/warmup/QuizDificultyWarmUp.h"
 #include "view/sections/quiz/QuizCountDown.h"
-#include "view/sections/quiz/QuizDificulty.h"
-#include "view/sections/quiz/QuizDificultyPlayPass.h"
-#include "view/sections/quiz/QuizDificultyWarmUp.h"
 #include "view/sections/quiz/QuizQuestion.h"
-#include "view/sections/quiz/QuizQuestionScores.h"
 #include "view/sections/quiz/QuizRoundScores.h"
-#include "view/sections/quiz/QuizRoundWaiting.h"
 
 namespace quiz_test {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "quiz/QuizFixture.h"
 #include "view/components/BarTimerSimple.h"
+#include "view/game/online/QuizDificulty.h"
+#include "view/game/online/QuizQuestionScores.h"
+#include "view/game/online/QuizRoundWaiting.h"
 #include "view/sections/quiz/QuizCountDown.h"
-#include "view/sections/quiz/QuizDificulty.h"
 #include "view/sections/quiz/QuizQuestion.h"
-#include "view/sections/quiz/QuizQuestionScores.h"
-#include "view/sections/quiz/QuizRoundWaiting.h"
 
 namespace quiz_test {
 namespace {

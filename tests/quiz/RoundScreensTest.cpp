@@ -13,10 +13,10 @@
 #include "touchlist/ZulmoList.h"
 #include "view/components/BarTimerSimple.h"
 #include "view/components/SimplePopUp.h"
+#include "view/game/online/QuizQuestionScores.h"
+#include "view/game/online/QuizRoundWaiting.h"
 #include "view/sections/quiz/QuizCountDown.h"
-#include "view/sections/quiz/QuizQuestionScores.h"
 #include "view/sections/quiz/QuizRoundScores.h"
-#include "view/sections/quiz/QuizRoundWaiting.h"
 
 namespace quiz_test {
 namespace {

@@ -6,7 +6,7 @@
 #include "init/Pacer.h"
 #include "init/ScriptRunner.h"
 #include "quiz/QuizFixture.h"
-#include "view/sections/quiz/QuizDificulty.h"
+#include "view/game/online/QuizDificulty.h"
 
 namespace quiz_test {
 namespace {

@@ -25,7 +25,7 @@
 #include "support/FakeReachability.h"
 #include "support/FakeRtmpConnectionFactory.h"
 #include "support/ProcessReset.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 
 namespace red5_test {
 

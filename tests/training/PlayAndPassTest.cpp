@@ -2,8 +2,8 @@
 // standings, the final list and the new game with the same players.
 
 #include "training/TrainingFixture.h"
-#include "view/game/PlayAndPass.h"
-#include "view/sections/quiz/QuizDificultyPlayPass.h"
+#include "view/game/playpass/PlayAndPass.h"
+#include "view/game/playpass/QuizDificultyPlayPass.h"
 #include "view/sections/quiz/QuizQuestion.h"
 #include "view/sections/quiz/QuizRoundScores.h"
 

@@ -2,9 +2,9 @@
 // the two screens and out of the game, and the name fields.
 
 #include "training/TrainingFixture.h"
-#include "view/game/PlayAndPass.h"
-#include "view/game/QuizSelectPlayers.h"
-#include "view/game/QuizUsersNames.h"
+#include "view/game/playpass/PlayAndPass.h"
+#include "view/game/playpass/QuizSelectPlayers.h"
+#include "view/game/playpass/QuizUsersNames.h"
 
 namespace training_test {
 namespace {

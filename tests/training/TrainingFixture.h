@@ -37,8 +37,8 @@
 #include "support/SlidingSection.h"
 #include "view/components/Loading.h"
 #include "view/components/TopBar.h"
-#include "view/game/Game.h"
 #include "view/game/GameModes.h"
+#include "view/game/online/Game.h"
 #include "view/sections/quiz/QuizSection.h"
 
 namespace training_test {

@@ -8,9 +8,9 @@
 #include "support/Screen.h"
 #include "support/ScreenStart.h"
 #include "training/TrainingFixture.h"
-#include "view/game/PlayAndPass.h"
-#include "view/game/QuizUsersNames.h"
-#include "view/game/WarmUp.h"
+#include "view/game/playpass/PlayAndPass.h"
+#include "view/game/playpass/QuizUsersNames.h"
+#include "view/game/warmup/WarmUp.h"
 
 namespace training_test {
 namespace {

@@ -2,7 +2,7 @@
 // fields, the overlay's text and the one repeat 9 seconds after it.
 
 #include "training/TrainingFixture.h"
-#include "view/game/TrainingQuestions.h"
+#include "view/game/offline/TrainingQuestions.h"
 
 namespace training_test {
 namespace {

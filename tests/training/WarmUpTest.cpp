@@ -3,8 +3,8 @@
 // way out.
 
 #include "training/TrainingFixture.h"
-#include "view/game/WarmUp.h"
-#include "view/sections/quiz/QuizDificultyWarmUp.h"
+#include "view/game/warmup/QuizDificultyWarmUp.h"
+#include "view/game/warmup/WarmUp.h"
 #include "view/sections/quiz/QuizQuestion.h"
 
 namespace training_test {

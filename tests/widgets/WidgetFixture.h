@@ -27,7 +27,7 @@
 #include "support/PackageData.h"
 #include "support/ProcessReset.h"
 #include "support/StubNavigator.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 
 namespace widgets_test {
 

@@ -7,7 +7,7 @@
 #include "framework/TextFieldMobile.h"
 #include "init/resources/R.h"
 #include "view/components/Motion.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 
 namespace {
 

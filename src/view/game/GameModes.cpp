@@ -4,10 +4,10 @@
 #include "framework/CanvasControl.h"
 #include "framework/SectionDirection.h"
 #include "view/game/IDifficulty.h"
+#include "view/game/online/QuizQuestionScores.h"
+#include "view/game/online/QuizRoundWaiting.h"
 #include "view/sections/quiz/QuizCountDown.h"
 #include "view/sections/quiz/QuizQuestion.h"
-#include "view/sections/quiz/QuizQuestionScores.h"
-#include "view/sections/quiz/QuizRoundWaiting.h"
 
 GameModes::GameModes(rt::Ref<CanvasControl> canvas) : canvas(std::move(canvas)) {
     setMouseEnabled(false);

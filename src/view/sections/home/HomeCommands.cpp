@@ -12,7 +12,7 @@
 #include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "services/Red5Conn.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 
 namespace {
 

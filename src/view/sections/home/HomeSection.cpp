@@ -15,7 +15,7 @@
 #include "model/MainModel.h"
 #include "model/UserModel.h"
 #include "runtime/core/NativeApplication.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 #include "view/sections/login/LoginSection.h"
 #include "view/sections/quiz/QuizSection.h"
 

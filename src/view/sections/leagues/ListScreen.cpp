@@ -17,7 +17,7 @@
 #include "model/SectionNavigator.h"
 #include "services/APICall.h"
 #include "view/components/TopBar.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "init/resources/R.h"
 #include "model/MainModel.h"
 #include "services/Red5Conn.h"
-#include "view/game/Game.h"
 #include "view/game/GameModes.h"
+#include "view/game/online/Game.h"
 
 namespace {
 

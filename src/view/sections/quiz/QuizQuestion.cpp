@@ -20,9 +20,9 @@
 #include "services/APICall.h"
 #include "view/components/BarTimer.h"
 #include "view/components/Motion.h"
-#include "view/game/Game.h"
 #include "view/game/GameModes.h"
 #include "view/game/IGame.h"
+#include "view/game/online/Game.h"
 
 namespace {
 

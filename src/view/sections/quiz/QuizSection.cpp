@@ -4,9 +4,9 @@
 #include "framework/CanvasControl.h"
 #include "framework/ILoading.h"
 #include "model/MainModel.h"
-#include "view/game/Game.h"
+#include "view/game/GameModeFactory.h"
 #include "view/game/GameModes.h"
-#include "view/sections/quiz/GameModeFactory.h"
+#include "view/game/online/Game.h"
 
 QuizSection::QuizSection() = default;
 

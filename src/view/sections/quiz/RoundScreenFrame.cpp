@@ -16,7 +16,7 @@
 #include "touchlist/ZulmoList.h"
 #include "view/components/BarTimerSimple.h"
 #include "view/components/TopBar.h"
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 
 namespace round_screen {
 

@@ -1,4 +1,4 @@
-#include "view/sections/quiz/QuizQuestionScores.h"
+#include "view/game/online/QuizQuestionScores.h"
 
 #include "controllers/RoomController.h"
 #include "framework/CanvasControl.h"

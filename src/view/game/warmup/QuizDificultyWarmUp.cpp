@@ -1,4 +1,4 @@
-#include "view/sections/quiz/QuizDificultyWarmUp.h"
+#include "view/game/warmup/QuizDificultyWarmUp.h"
 
 #include <array>
 

@@ -11,7 +11,7 @@
 #include "runtime/core/Signal.h"
 #include "view/game/GameModes.h"
 #include "view/game/IGame.h"
-#include "view/game/TrainingQuestions.h"
+#include "view/game/offline/TrainingQuestions.h"
 
 class ZulmoEvent;
 

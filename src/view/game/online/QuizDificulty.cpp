@@ -1,4 +1,4 @@
-#include "view/sections/quiz/QuizDificulty.h"
+#include "view/game/online/QuizDificulty.h"
 
 #include <array>
 

@@ -9,7 +9,7 @@
 
 #include "model/vo/RankedUserModel.h"
 #include "runtime/core/Signal.h"
-#include "view/game/TrainingGame.h"
+#include "view/game/offline/TrainingGame.h"
 
 class QuizRoundScores;
 class QuizSelectPlayers;

@@ -1,4 +1,4 @@
-#include "view/game/PlayAndPass.h"
+#include "view/game/playpass/PlayAndPass.h"
 
 #include <algorithm>
 #include <numeric>
@@ -6,9 +6,9 @@
 #include "events/ZulmoEvent.h"
 #include "framework/CanvasControl.h"
 #include "framework/CentralEventSystem.h"
-#include "view/game/QuizSelectPlayers.h"
-#include "view/game/QuizUsersNames.h"
-#include "view/sections/quiz/QuizDificultyPlayPass.h"
+#include "view/game/playpass/QuizDificultyPlayPass.h"
+#include "view/game/playpass/QuizSelectPlayers.h"
+#include "view/game/playpass/QuizUsersNames.h"
 #include "view/sections/quiz/QuizRoundScores.h"
 
 PlayAndPass::PlayAndPass(rt::Ref<CanvasControl> canvas)

@@ -1,7 +1,7 @@
-#include "view/game/WarmUp.h"
+#include "view/game/warmup/WarmUp.h"
 
 #include "framework/CanvasControl.h"
-#include "view/sections/quiz/QuizDificultyWarmUp.h"
+#include "view/game/warmup/QuizDificultyWarmUp.h"
 
 WarmUp::WarmUp(rt::Ref<CanvasControl> canvas)
     : TrainingGame(std::move(canvas), TrainingQuestions::RetryOrder::SHOW_FIRST) {

@@ -1,4 +1,4 @@
-#include "view/game/TrainingGame.h"
+#include "view/game/offline/TrainingGame.h"
 
 #include "controllers/RoomController.h"
 #include "events/ZulmoEvent.h"

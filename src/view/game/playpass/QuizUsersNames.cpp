@@ -1,4 +1,4 @@
-#include "view/game/QuizUsersNames.h"
+#include "view/game/playpass/QuizUsersNames.h"
 
 #include "events/ZulmoEvent.h"
 #include "framework/Box.h"
@@ -10,7 +10,7 @@
 #include "init/resources/R.h"
 #include "runtime/display/InputEvents.h"
 #include "view/components/TopBar.h"
-#include "view/game/PlayAndPass.h"
+#include "view/game/playpass/PlayAndPass.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "view/game/Game.h"
+#include "view/game/online/Game.h"
 
 #include <cctype>
 #include <memory>
@@ -20,12 +20,12 @@
 #include "runtime/core/NativeApplication.h"
 #include "services/APICall.h"
 #include "services/Red5Conn.h"
+#include "view/game/online/QuizDificulty.h"
+#include "view/game/online/QuizQuestionScores.h"
+#include "view/game/online/QuizRoundWaiting.h"
 #include "view/sections/quiz/QuizCountDown.h"
-#include "view/sections/quiz/QuizDificulty.h"
 #include "view/sections/quiz/QuizQuestion.h"
-#include "view/sections/quiz/QuizQuestionScores.h"
 #include "view/sections/quiz/QuizRoundScores.h"
-#include "view/sections/quiz/QuizRoundWaiting.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // answers one question of it and sees the last answer's points, the running total and the
 // right answers out of all. The scores live only here.
 
-#include "view/game/TrainingGame.h"
+#include "view/game/offline/TrainingGame.h"
 
 class WarmUp : public TrainingGame {
   public:

@@ -1,4 +1,4 @@
-#include "view/game/QuizSelectPlayers.h"
+#include "view/game/playpass/QuizSelectPlayers.h"
 
 #include <algorithm>
 #include <string>

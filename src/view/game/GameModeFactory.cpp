@@ -1,10 +1,10 @@
-#include "view/sections/quiz/GameModeFactory.h"
+#include "view/game/GameModeFactory.h"
 
 #include "framework/CanvasControl.h"
-#include "view/game/Game.h"
 #include "view/game/GameModes.h"
-#include "view/game/PlayAndPass.h"
-#include "view/game/WarmUp.h"
+#include "view/game/online/Game.h"
+#include "view/game/playpass/PlayAndPass.h"
+#include "view/game/warmup/WarmUp.h"
 
 rt::Ref<GameModes> makeGameMode(int type, rt::Ref<CanvasControl> canvas) {
     switch (type) {

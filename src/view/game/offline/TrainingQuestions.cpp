@@ -1,4 +1,4 @@
-#include "view/game/TrainingQuestions.h"
+#include "view/game/offline/TrainingQuestions.h"
 
 #include "events/ZulmoEvent.h"
 #include "framework/ILoading.h"

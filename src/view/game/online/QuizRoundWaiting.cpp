@@ -1,4 +1,4 @@
-#include "view/sections/quiz/QuizRoundWaiting.h"
+#include "view/game/online/QuizRoundWaiting.h"
 
 #include <random>
 

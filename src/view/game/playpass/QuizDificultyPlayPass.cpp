@@ -1,4 +1,4 @@
-#include "view/sections/quiz/QuizDificultyPlayPass.h"
+#include "view/game/playpass/QuizDificultyPlayPass.h"
 
 #include "framework/CORE.h"
 #include "framework/CanvasControl.h"
