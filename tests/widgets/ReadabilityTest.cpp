@@ -89,6 +89,15 @@ TEST_F(ReadabilityTest, StyledTextReadsOnWhatLiesBehindIt) {
     }
 }
 
+// The status fills keep white words: the notification's words are large and bold (14 points,
+// about 18.7 pixels), where 3:1 reads, and so read on the error fill.
+TEST_F(ReadabilityTest, NotificationWordsAreLargeAndBoldSoWhiteReadsOnTheErrorFill) {
+    const rt::TextFormat format = StyleManager::getFormat("notification");
+    EXPECT_GE(format.size.value_or(0), 18.7);
+    EXPECT_NE(format.font.value_or("").find("Bold"), std::string::npos);
+    EXPECT_GE(test_support::contrast(Colors::white, Colors::notifyError), 3);
+}
+
 // Styles drawn over the sheet's coloured art, in every mode's colouring: the colour of the art
 // where the words lie, one point inside the region.
 TEST_F(ReadabilityTest, StyledTextReadsOnTheSheetArtBehindIt) {
