@@ -78,6 +78,10 @@ TEST_F(ReadabilityTest, StyledTextReadsOnWhatLiesBehindIt) {
         // greyed fields and notes on white
         {"profileNoEditFields", Colors::white},
         {"scoreMonthGraphNoData", Colors::white},
+        // an answer on its button and on the right and wrong highlights
+        {"answer", Colors::white},
+        {"answer", Colors::green},
+        {"answer", Colors::greenR},
         // the sign-up button's word on its plain up and down fills
         {"button", Colors::btnUp},
         {"button", Colors::btnDown},

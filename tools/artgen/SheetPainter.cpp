@@ -246,8 +246,10 @@ void SheetPainter::button(Region& r, bool white) {
 
 void SheetPainter::stepper(Region& r) {
     const sheet::Art& art = r.row.art;
-    const std::uint32_t face = palette::fill(art.tone);
-    const std::uint32_t shade = palette::pressed(art.tone);
+    const std::uint32_t tone = palette::fill(art.tone);
+    const std::uint32_t face = palette::wordsFill(tone);
+    const std::uint32_t shade =
+        art.down ? palette::wordsPressed(tone) : palette::darker(face, 0.15);
     // Square on top, where it meets the panel's band above it.
     r.pen.roundedRectSides(0, 0, r.w, r.h, BUTTON_RADIUS, false, true);
     r.pen.fill(shade);
@@ -258,7 +260,7 @@ void SheetPainter::stepper(Region& r) {
     // The sign stands toward the outer side; the count shows between the two buttons.
     const double x = art.icon == Icon::minus ? r.w * 0.3 : r.w * 0.7;
     const double y = (r.h - BAND) / 2 + (art.down ? 1 : 0);
-    drawIcon(r.pen, art.icon, x, y, 26, palette::white, 3.5);
+    drawIcon(r.pen, art.icon, x, y, 26, palette::wordsInk(palette::fill(art.tone)), 3.5);
 }
 
 void SheetPainter::levelButton(Region& r) {
@@ -381,10 +383,11 @@ void SheetPainter::smallLogo(Region& r) {
 void SheetPainter::closeButton(Region& r) {
     const bool down = r.row.art.down;
     r.pen.circle(r.w / 2, r.h / 2, r.w / 2);
-    r.pen.fill(down ? palette::green : palette::darkBlue);
+    const std::uint32_t fill = down ? palette::green : palette::darkBlue;
+    r.pen.fill(fill);
     const double a = r.w * 0.33, b = r.w * 0.67;
-    r.pen.line({a, a}, {b, b}, 2, palette::white);
-    r.pen.line({b, a}, {a, b}, 2, palette::white);
+    r.pen.line({a, a}, {b, b}, 2, palette::wordsInk(fill));
+    r.pen.line({b, a}, {a, b}, 2, palette::wordsInk(fill));
 }
 
 void SheetPainter::cupBanner(Region& r) {
