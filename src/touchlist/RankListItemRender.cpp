@@ -84,7 +84,8 @@ void RankListItemRender::draw() {
     show(*txtLevel_, number(record->level));
     show(*txtInfo_,
          noAnswers ? "--" : number(record->correct_answers) + "/" + number(record->answers));
-    show(*txtName_, record->name, own ? Colors::white : Colors::darkBlue);
+    // White on the own row's green reads poorly: the name stands out there in bold at least.
+    show(*txtName_, record->name, own ? Colors::white : Colors::darkBlue, own);
     show(*txtPoints_, record->pscore(), own ? Colors::white : Colors::green);
     txtInfo_->setPosition((record->listInRound ? 35 : 34) * f, badgeTop(*txtInfo_));
     txtLevel_->setY(badgeTop(*txtLevel_));
@@ -108,12 +109,14 @@ void RankListItemRender::show(rt::TextField& field, const std::string& text) {
     field.setHeight(field.textHeight() + 2 * rt::TextField::GUTTER);
 }
 
-void RankListItemRender::show(rt::TextField& field, const std::string& text, std::uint32_t color) {
+void RankListItemRender::show(rt::TextField& field, const std::string& text, std::uint32_t color,
+                              bool bold) {
     // The text takes its colour as it is set, so that it is laid out once, not again for the
     // colour; the field's default format stays as it was.
     rt::TextFormat plain = field.defaultTextFormat();
     rt::TextFormat colored;
     colored.color = color;
+    colored.bold = bold;
     field.setDefaultTextFormat(plain.merged(colored));
     show(field, text);
     field.setDefaultTextFormat(plain);

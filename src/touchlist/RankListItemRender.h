@@ -30,7 +30,8 @@ class RankListItemRender : public TouchListItemRendererUser {
     void draw() override;
 
   private:
-    static void show(rt::TextField& field, const std::string& text, std::uint32_t color);
+    static void show(rt::TextField& field, const std::string& text, std::uint32_t color,
+                     bool bold = false);
     static void show(rt::TextField& field, const std::string& text);
 
     rt::Ref<rt::Shape> disc_;

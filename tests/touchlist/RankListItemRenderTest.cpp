@@ -178,6 +178,11 @@ TEST_F(RankListItemRenderTest, OwnRowIsGreenWithWhiteTextAndItsHoldTurnsItBlue) 
     EXPECT_EQ(colorOf(row->txtPos()), Colors::white);
     EXPECT_EQ(colorOf(row->txtName()), Colors::white);
     EXPECT_EQ(colorOf(row->txtPoints()), Colors::white);
+    // In bold there, and plain again when the renderer shows another player's row.
+    EXPECT_TRUE(row->txtName()->getTextFormat(0).bold.value_or(false));
+    row->setData(tableRecord(8, 2, 30, "Other", 1000));
+    EXPECT_FALSE(row->txtName()->getTextFormat(0).bold.value_or(false));
+    row->setData(record);
 
     row->selectItem();
     EXPECT_EQ(fills(*row).back(), (Fill{Colors::blue, 0.8}));

@@ -248,8 +248,10 @@ void Pictures::modePicture(cairo_t* cr, int mode) const {
     const sheet::Tone tones[] = {sheet::Tone::blue, sheet::Tone::green, sheet::Tone::purple};
     const char* const names[] = {"PASS & PLAY", "PLAY ONLINE", "WARM UP"};
     const std::uint32_t tone = palette::fill(tones[mode - 1]);
+    // Lighter above, the words' own fill below, where the name lies.
+    const std::uint32_t base = palette::wordsFill(tone);
     pen.roundedRect(0, 0, MODE_WIDTH, MODE_HEIGHT, 28);
-    pen.verticalGradient(0, MODE_HEIGHT, tone, palette::darker(tone, 0.22));
+    pen.verticalGradient(0, MODE_HEIGHT, palette::lighter(base, 0.18), base);
     cairo_fill(cr);
     pen.circle(MODE_WIDTH - 40, 40, 90);
     pen.fill(palette::white, 0.08);
@@ -270,7 +272,7 @@ void Pictures::modePicture(cairo_t* cr, int mode) const {
     for (const char* name : names) {
         size = std::min(size, type_.fit(name, Face::bold, caption.width, caption.height, 60));
     }
-    fittedWords(cr, names[mode - 1], caption, palette::white, size);
+    fittedWords(cr, names[mode - 1], caption, palette::wordsInk(tone), size);
 }
 
 void Pictures::listPlus(cairo_t* cr, bool down) const {

@@ -17,6 +17,8 @@ constexpr double MARGIN = 3;
 constexpr double BUTTON_RADIUS = 6;
 constexpr double SMALL_RADIUS = 3;
 constexpr double PANEL_RADIUS = 10;
+// The tightest tracking, per unit of size, of words in a narrow region.
+constexpr double TIGHT = -0.04;
 // The bottom band of an up look.
 constexpr double BAND = 2;
 
@@ -96,14 +98,23 @@ void SheetPainter::paint(cairo_t* cr, const sheet::RegionRow& row, double scale)
 }
 
 double SheetPainter::fitChecked(Region& r, const std::string& text, Face face, double width,
-                                double height, double maxSize) {
-    const double size = type_.fit(text, face, width, height, maxSize);
-    if (size < Typesetter::MIN_SIZE) {
+                                double height, double maxSize, double tracking) {
+    const double size = type_.fit(text, face, width, height, maxSize, tracking);
+    const double cap = type_.capHeight(face, size);
+    if (cap < Typesetter::MIN_CAP - 0.01) {
         type_.addFault("region '" + std::string(r.row.name) + "': \"" + text +
-                       "\" fits only at size " + std::to_string(size) + ", below " +
-                       std::to_string(int(Typesetter::MIN_SIZE)));
+                       "\" fits only with capitals " + std::to_string(cap) + " high, below " +
+                       std::to_string(int(Typesetter::MIN_CAP)));
     }
-    return std::max(size, Typesetter::MIN_SIZE);
+    return size;
+}
+
+void SheetPainter::checkReads(Region& r, const std::string& text, std::uint32_t rgb,
+                              std::uint32_t ground) {
+    if (palette::contrast(rgb, ground) < palette::READABLE) {
+        type_.addFault("region '" + std::string(r.row.name) + "': \"" + text + "\" stands out " +
+                       std::to_string(palette::contrast(rgb, ground)) + ":1 from its ground");
+    }
 }
 
 void SheetPainter::checkInside(Region& r, const Box& ink, const std::string& text) {
@@ -117,8 +128,18 @@ void SheetPainter::checkInside(Region& r, const Box& ink, const std::string& tex
 
 void SheetPainter::words(Region& r, const std::string& text, Face face, const Box& box,
                          HAlign align, std::uint32_t rgb, double maxSize, double capShare) {
-    const double size = fitChecked(r, text, face, box.width, box.height * capShare, maxSize);
-    checkInside(r, type_.draw(r.pen.cr(), text, face, size, box, align, rgb), text);
+    // The capitals may take more of the height than asked where the smallest size needs it.
+    const double room =
+        std::min(box.height, std::max(box.height * capShare, type_.minLineHeight(face)));
+    // A narrow region tightens the letters before its words would go below the smallest size.
+    double tracking = 0;
+    if (type_.capHeight(face, type_.fit(text, face, box.width, room, maxSize)) <
+        Typesetter::MIN_CAP) {
+        tracking = TIGHT;
+    }
+    const double size = fitChecked(r, text, face, box.width, room, maxSize, tracking);
+    checkReads(r, text, rgb, r.ground);
+    checkInside(r, type_.draw(r.pen.cr(), text, face, size, box, align, rgb, 1, tracking), text);
 }
 
 void SheetPainter::iconAndWords(Region& r, Icon icon, const std::string& text, const Box& box,
@@ -130,6 +151,7 @@ void SheetPainter::iconAndWords(Region& r, Icon icon, const std::string& text, c
     const double gap = iconSize * 0.4;
     const double size =
         fitChecked(r, text, Face::bold, box.width - iconSize - gap, box.height * 0.5, maxSize);
+    checkReads(r, text, rgb, r.ground);
     const double textWidth = type_.inkWidth(text, Face::bold, size);
     const double left = box.x + (box.width - iconSize - gap - textWidth) / 2;
     drawIcon(r.pen, icon, left + iconSize / 2, box.y + box.height / 2, iconSize, rgb);
@@ -178,7 +200,7 @@ void SheetPainter::countPanel(Region& r) {
     r.pen.fillRoundedRect(0, 0, r.w, r.h, PANEL_RADIUS, palette::white);
     // The count shows on the lowest 50 units.
     r.pen.roundedRectSides(0, r.h - 50, r.w, 50, PANEL_RADIUS, false, true);
-    r.pen.fill(tone);
+    r.pen.fill(palette::wordsFill(tone));
     drawIcon(r.pen, Icon::stopwatch, r.w / 2, 22, 26, tone);
 }
 
@@ -188,7 +210,7 @@ void SheetPainter::playersPanel(Region& r) {
     const double body = r.h - 36;
     r.pen.roundedRectSides(0, 0, r.w, body, PANEL_RADIUS, true, false);
     r.pen.fill(palette::white);
-    r.pen.fillRoundedRect(0, body - 26, r.w, 26, 0, tone);
+    r.pen.fillRoundedRect(0, body - 26, r.w, 26, 0, palette::wordsFill(tone));
     drawIcon(r.pen, Icon::people, r.w / 2, 28, 34, tone);
     words(r, "HOW MANY PLAYERS?", Face::bold, {MARGIN * 3, 50, r.w - 6 * MARGIN, 22},
           HAlign::centre, palette::darkBlue, 16);
@@ -196,20 +218,26 @@ void SheetPainter::playersPanel(Region& r) {
 
 void SheetPainter::questionPanel(Region& r) {
     const Tone tone = r.row.art.tone;
-    r.pen.fillRoundedRect(0, 0, r.w, r.h, PANEL_RADIUS, palette::fill(tone));
+    // The question's words lie on it in the mode's ink.
+    r.pen.fillRoundedRect(0, 0, r.w, r.h, PANEL_RADIUS, palette::wordsFill(palette::fill(tone)));
     r.pen.roundedRectSides(0, 0, r.w, 26, PANEL_RADIUS, true, false);
-    r.pen.fill(palette::pressed(tone));
+    r.pen.fill(palette::wordsPressed(palette::fill(tone)));
 }
 
 void SheetPainter::button(Region& r, bool white) {
     const sheet::Art& art = r.row.art;
     const double radius = radiusFor(r.h);
-    const std::uint32_t face = white ? palette::white : palette::fill(art.tone);
-    const std::uint32_t shade = white ? palette::strip : palette::pressed(art.tone);
-    const std::uint32_t ink = white ? palette::darkBlue : palette::white;
+    const std::uint32_t tone = palette::fill(art.tone);
+    const std::uint32_t face = white ? palette::white : palette::wordsFill(tone);
+    const std::uint32_t shade =
+        white ? palette::strip
+              : (art.down ? palette::wordsPressed(tone) : palette::darker(face, 0.15));
+    const std::uint32_t ink = white ? palette::darkBlue : palette::wordsInk(tone);
     r.pen.fillRoundedRect(0, 0, r.w, r.h, radius, shade);
+    r.ground = shade;
     if (!art.down) {
         r.pen.fillRoundedRect(0, 0, r.w, r.h - BAND, radius, face);
+        r.ground = face;
     }
     const double shift = art.down ? 1 : 0;
     const Box content{MARGIN * 2, shift, r.w - MARGIN * 4, r.h - BAND};
@@ -218,8 +246,10 @@ void SheetPainter::button(Region& r, bool white) {
 
 void SheetPainter::stepper(Region& r) {
     const sheet::Art& art = r.row.art;
-    const std::uint32_t face = palette::fill(art.tone);
-    const std::uint32_t shade = palette::pressed(art.tone);
+    const std::uint32_t tone = palette::fill(art.tone);
+    const std::uint32_t face = palette::wordsFill(tone);
+    const std::uint32_t shade =
+        art.down ? palette::wordsPressed(tone) : palette::darker(face, 0.15);
     // Square on top, where it meets the panel's band above it.
     r.pen.roundedRectSides(0, 0, r.w, r.h, BUTTON_RADIUS, false, true);
     r.pen.fill(shade);
@@ -230,15 +260,16 @@ void SheetPainter::stepper(Region& r) {
     // The sign stands toward the outer side; the count shows between the two buttons.
     const double x = art.icon == Icon::minus ? r.w * 0.3 : r.w * 0.7;
     const double y = (r.h - BAND) / 2 + (art.down ? 1 : 0);
-    drawIcon(r.pen, art.icon, x, y, 26, palette::white, 3.5);
+    drawIcon(r.pen, art.icon, x, y, 26, palette::wordsInk(palette::fill(art.tone)), 3.5);
 }
 
 void SheetPainter::levelButton(Region& r) {
     const sheet::Art& art = r.row.art;
     std::uint32_t ink = palette::darkBlue;
     if (art.down) {
-        r.pen.fillRoundedRect(0, 0, r.w, r.h, BUTTON_RADIUS, palette::fill(art.tone));
-        ink = palette::white;
+        r.ground = palette::wordsFill(palette::fill(art.tone));
+        r.pen.fillRoundedRect(0, 0, r.w, r.h, BUTTON_RADIUS, r.ground);
+        ink = palette::wordsInk(palette::fill(art.tone));
     } else {
         r.pen.fillRoundedRect(0, 0, r.w, r.h, BUTTON_RADIUS, palette::white);
         r.pen.borderRoundedRect(0, 0, r.w, r.h, BUTTON_RADIUS, 2, palette::darkBlue);
@@ -252,7 +283,7 @@ void SheetPainter::levelButton(Region& r) {
     const double first = r.w / 2 - (art.number - 1) * spacing / 2;
     for (int i = 0; i < art.number; ++i) {
         r.pen.circle(first + i * spacing, 70 + shift, 3);
-        r.pen.fill(art.down ? palette::white : palette::green);
+        r.pen.fill(art.down ? ink : palette::green);
     }
 }
 
@@ -266,9 +297,10 @@ void SheetPainter::answerButton(Region& r) {
 
 void SheetPainter::tab(Region& r) {
     const sheet::Art& art = r.row.art;
-    const std::uint32_t ink = art.down ? palette::white : palette::darkBlue;
+    r.ground = art.down ? palette::wordsFill(palette::green) : palette::navGray;
+    const std::uint32_t ink = palette::wordsInk(r.ground);
     if (art.down) {
-        r.pen.fillRoundedRect(1, 1, r.w - 2, r.h - 2, SMALL_RADIUS, palette::green);
+        r.pen.fillRoundedRect(1, 1, r.w - 2, r.h - 2, SMALL_RADIUS, r.ground);
     } else {
         r.pen.fillRoundedRect(1, 1, r.w - 2, r.h - 2, SMALL_RADIUS, palette::navGray);
         r.pen.borderRoundedRect(1, 1, r.w - 2, r.h - 2, SMALL_RADIUS, 1, palette::strip);
@@ -298,9 +330,9 @@ void SheetPainter::textControl(Region& r) {
 
 void SheetPainter::label(Region& r) {
     const sheet::Art& art = r.row.art;
-    // One line keeps a little air above and below its capitals (less on the smallest labels,
-    // so that their words keep the smallest size); two lines fill the height.
-    const double capShare = splitLines(art.text).size() > 1 ? 1 : r.h <= 10 ? 0.8 : 0.72;
+    // One line keeps a little air above and below its capitals where the region is tall enough;
+    // two lines fill the height.
+    const double capShare = splitLines(art.text).size() > 1 ? 1 : 0.72;
     words(r, art.text, Face::bold, {1, 0, r.w - 2, r.h},
           art.centred ? HAlign::centre : HAlign::left, palette::darkBlue, 14, capShare);
 }
@@ -321,7 +353,7 @@ void SheetPainter::logo(Region& r) {
     r.pen.fillRoundedRect((r.w - pill) / 2, 186, pill, 40, 20, palette::green);
     checkInside(r,
                 type_.draw(r.pen.cr(), "QUIZ", Face::bold, size, {0, 186, r.w, 40}, HAlign::centre,
-                           palette::white),
+                           palette::wordsInk(palette::green)),
                 "QUIZ");
 }
 
@@ -351,14 +383,16 @@ void SheetPainter::smallLogo(Region& r) {
 void SheetPainter::closeButton(Region& r) {
     const bool down = r.row.art.down;
     r.pen.circle(r.w / 2, r.h / 2, r.w / 2);
-    r.pen.fill(down ? palette::green : palette::darkBlue);
+    const std::uint32_t fill = down ? palette::green : palette::darkBlue;
+    r.pen.fill(fill);
     const double a = r.w * 0.33, b = r.w * 0.67;
-    r.pen.line({a, a}, {b, b}, 2, palette::white);
-    r.pen.line({b, a}, {a, b}, 2, palette::white);
+    r.pen.line({a, a}, {b, b}, 2, palette::wordsInk(fill));
+    r.pen.line({b, a}, {a, b}, 2, palette::wordsInk(fill));
 }
 
 void SheetPainter::cupBanner(Region& r) {
     r.pen.fillRoundedRect(0, 0, r.w, r.h, BUTTON_RADIUS, palette::darkBlue);
+    r.ground = palette::darkBlue;
     const double cupW = 20, cupH = 30;
     drawCup(r.pen, 12, (r.h - cupH) / 2, cupW, cupH, 1, true);
     drawCup(r.pen, r.w - 12 - cupW, (r.h - cupH) / 2, cupW, cupH, 1, true);
@@ -403,8 +437,8 @@ void SheetPainter::trophiesControl(Region& r) {
     // The two counts stand left of their cups (at x 0 and 41).
     drawCup(r.pen, 18, 6, 15, 22, 1, true);
     drawCup(r.pen, 57, 3, 10, 16, 2, true);
-    words(r, "TROPHIES", Face::bold, {MARGIN, 32, r.w - 2 * MARGIN, 7}, HAlign::centre,
-          palette::darkBlue, 10);
+    words(r, "TROPHIES", Face::bold, {MARGIN, 30, r.w - 2 * MARGIN, 15}, HAlign::centre,
+          palette::darkBlue, 12);
 }
 
 void SheetPainter::ringCircle(Region& r) {
@@ -444,10 +478,12 @@ void SheetPainter::months(Region& r) {
 
 void SheetPainter::joker(Region& r) {
     const sheet::Art& art = r.row.art;
-    r.pen.fillRoundedRect(0, 0, r.w, r.h, BUTTON_RADIUS, palette::pressed(art.tone));
-    r.pen.fillRoundedRect(0, 0, r.w, r.h - BAND, BUTTON_RADIUS, palette::fill(art.tone));
+    const std::uint32_t tone = palette::fill(art.tone);
+    r.ground = palette::wordsFill(tone);
+    r.pen.fillRoundedRect(0, 0, r.w, r.h, BUTTON_RADIUS, palette::darker(r.ground, 0.15));
+    r.pen.fillRoundedRect(0, 0, r.w, r.h - BAND, BUTTON_RADIUS, r.ground);
     words(r, art.text, Face::bold, {MARGIN, 0, r.w - 2 * MARGIN, r.h - BAND}, HAlign::centre,
-          palette::white, 17);
+          palette::wordsInk(tone), 17);
 }
 
 void SheetPainter::namesTitle(Region& r) {
@@ -466,7 +502,7 @@ void SheetPainter::usernameTitle(Region& r) {
     r.pen.fill(palette::green);
     drawIcon(r.pen, Icon::pencil, 26, r.h / 2, 24, palette::white);
     words(r, "CHANGE YOUR", Face::bold, {58, 10, r.w - 58 - MARGIN, 11}, HAlign::left,
-          palette::green, 16);
+          palette::darkBlue, 16);
     words(r, "USERNAME", Face::bold, {58, 27, r.w - 58 - MARGIN, 22}, HAlign::left,
           palette::darkBlue, 34);
 }

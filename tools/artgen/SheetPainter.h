@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Palette.h"
 #include "Pen.h"
 #include "Typesetter.h"
 #include "init/resources/RegionTable.h"
@@ -21,6 +22,8 @@ class SheetPainter {
         Pen& pen;
         const sheet::RegionRow& row;
         double w, h, scale;
+        // What lies behind the words being drawn.
+        std::uint32_t ground = palette::white;
     };
 
     /// Words sized to `box` (at most `maxSize`, their capitals at most `capShare` of its
@@ -28,8 +31,9 @@ class SheetPainter {
     void words(Region& r, const std::string& text, Face face, const Box& box, HAlign align,
                std::uint32_t rgb, double maxSize, double capShare = 1);
     double fitChecked(Region& r, const std::string& text, Face face, double width, double height,
-                      double maxSize);
+                      double maxSize, double tracking = 0);
     void checkInside(Region& r, const Box& ink, const std::string& text);
+    void checkReads(Region& r, const std::string& text, std::uint32_t rgb, std::uint32_t ground);
 
     void bar(Region& r);
     void line(Region& r);

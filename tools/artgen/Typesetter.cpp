@@ -11,8 +11,9 @@
 namespace {
 
 constexpr const char* FAMILY = "Roboto Condensed";
-// Distance between the baselines of two lines, per unit of size.
-constexpr double LINE_PITCH = 1.08;
+// Distance between the baselines of two lines, per unit of size: the sheet's lines are
+// capitals, with no descenders to make room for.
+constexpr double LINE_PITCH = 1.0;
 constexpr double OVERSHOOT = 0.03;
 
 const char* faceFile(Face face) {
@@ -75,7 +76,7 @@ Typesetter::~Typesetter() {
     FcConfigDestroy(config_);
 }
 
-void* Typesetter::layout(const std::string& line, Face face, double size) const {
+void* Typesetter::layout(const std::string& line, Face face, double size, double tracking) const {
     PangoLayout* layout = pango_layout_new(context_);
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, FAMILY);
@@ -87,11 +88,19 @@ void* Typesetter::layout(const std::string& line, Face face, double size) const 
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
     pango_layout_set_text(layout, line.c_str(), -1);
+    if (tracking != 0) {
+        PangoAttrList* attrs = pango_attr_list_new();
+        pango_attr_list_insert(attrs,
+                               pango_attr_letter_spacing_new(int(tracking * size * PANGO_SCALE)));
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+    }
     return layout;
 }
 
-Typesetter::Ink Typesetter::measure(const std::string& line, Face face, double size) const {
-    auto* l = static_cast<PangoLayout*>(layout(line, face, size));
+Typesetter::Ink Typesetter::measure(const std::string& line, Face face, double size,
+                                    double tracking) const {
+    auto* l = static_cast<PangoLayout*>(layout(line, face, size, tracking));
     PangoRectangle ink;
     pango_layout_get_extents(l, &ink, nullptr);
     const double baseline = double(pango_layout_get_baseline(l)) / PANGO_SCALE;
@@ -101,20 +110,26 @@ Typesetter::Ink Typesetter::measure(const std::string& line, Face face, double s
 }
 
 double Typesetter::capHeight(Face face, double size) const {
-    return -measure("H", face, size).y;
+    return -measure("H", face, size, 0).y;
 }
 
-double Typesetter::inkWidth(const std::string& line, Face face, double size) const {
-    return measure(line, face, size).width;
+double Typesetter::minLineHeight(Face face) const {
+    const double size = MIN_CAP * 100 / capHeight(face, 100);
+    return MIN_CAP + 2 * OVERSHOOT * size;
+}
+
+double Typesetter::inkWidth(const std::string& line, Face face, double size,
+                            double tracking) const {
+    return measure(line, face, size, tracking).width;
 }
 
 double Typesetter::fit(const std::string& text, Face face, double width, double height,
-                       double maxSize) const {
+                       double maxSize, double tracking) const {
     const auto lines = splitLines(text);
     auto fits = [&](double size) {
         double widest = 0;
         for (const auto& line : lines) {
-            widest = std::max(widest, measure(line, face, size).width);
+            widest = std::max(widest, measure(line, face, size, tracking).width);
         }
         // Round letters overshoot the capitals' height a little above and below.
         const double tall =
@@ -133,7 +148,7 @@ double Typesetter::fit(const std::string& text, Face face, double width, double 
 }
 
 Box Typesetter::draw(cairo_t* cr, const std::string& text, Face face, double size, const Box& box,
-                     HAlign align, std::uint32_t rgb, double alpha) const {
+                     HAlign align, std::uint32_t rgb, double alpha, double tracking) const {
     const auto lines = splitLines(text);
     const double cap = capHeight(face, size);
     const double pitch = size * LINE_PITCH;
@@ -142,14 +157,14 @@ Box Typesetter::draw(cairo_t* cr, const std::string& text, Face face, double siz
     Box inkBox{1e9, 1e9, 0, 0};
     double right = -1e9, bottom = -1e9;
     for (const auto& line : lines) {
-        const Ink ink = measure(line, face, size);
+        const Ink ink = measure(line, face, size, tracking);
         double x = box.x - ink.x;
         if (align == HAlign::centre) {
             x = box.x + (box.width - ink.width) / 2 - ink.x;
         } else if (align == HAlign::right) {
             x = box.right() - ink.width - ink.x;
         }
-        auto* l = static_cast<PangoLayout*>(layout(line, face, size));
+        auto* l = static_cast<PangoLayout*>(layout(line, face, size, tracking));
         pango_cairo_update_context(cr, context_);
         pango_layout_context_changed(l);
         const double top = baseline - double(pango_layout_get_baseline(l)) / PANGO_SCALE;

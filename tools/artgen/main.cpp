@@ -1,8 +1,10 @@
 // artgen: draws the game's art into the package folder: the 1x and 2x sprite sheets, every
 // region drawn from vectors and the packaged fonts at each scale, and the packaged pictures.
-// Fails, writing nothing, when the sheet table is unsound or words do not fit their art.
+// Fails, writing nothing, when the sheet table is unsound or words do not fit their art or do not
+// read on it.
 //
-//   artgen --package DIR     (the fonts are read from DIR/fonts)
+//   artgen --package DIR [--check]   (the fonts are read from DIR/fonts; --check draws
+//                                     everything and writes nothing)
 
 #include <cairo.h>
 
@@ -89,13 +91,16 @@ int fail(const std::vector<std::string>& faults) {
 
 int main(int argc, char** argv) {
     fs::path package;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--package") == 0) {
+    bool check = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--package") == 0 && i + 1 < argc) {
             package = argv[++i];
+        } else if (std::strcmp(argv[i], "--check") == 0) {
+            check = true;
         }
     }
     if (package.empty()) {
-        std::cerr << "usage: artgen --package DIR\n";
+        std::cerr << "usage: artgen --package DIR [--check]\n";
         return 2;
     }
     if (auto faults = layoutFaults(sheet::REGIONS, sheet::REGION_COUNT, sheet::SHEET_WIDTH,
@@ -113,7 +118,7 @@ int main(int argc, char** argv) {
         for (const Picture& picture : pictures.all()) {
             images.push_back({picture.path, drawPicture(picture)});
         }
-        bool written = type.faults().empty();
+        bool written = type.faults().empty() && !check;
         for (const Image& image : images) {
             if (written && !writePng(image.surface, package / image.path)) {
                 std::cerr << "artgen: cannot write " << (package / image.path) << "\n";
@@ -124,7 +129,7 @@ int main(int argc, char** argv) {
         if (!type.faults().empty()) {
             return fail(type.faults());
         }
-        return written ? 0 : 1;
+        return written || check ? 0 : 1;
     } catch (const std::exception& e) {
         return fail({e.what()});
     }
