@@ -6,10 +6,6 @@ CanvasControl::CanvasControl(double width, double height)
     addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &CanvasControl::onMouseDown);
 }
 
-CanvasControl::~CanvasControl() {
-    stopListeningForRelease();
-}
-
 CanvasBitmap& CanvasControl::addLayer(int index, bool replacePx, bool mouseEnable) {
     if (auto old = canvasArr_.find(index); old != canvasArr_.end()) {
         removeChild(old->second.get());
@@ -114,9 +110,11 @@ void CanvasControl::createBitmapButton(int x, int y, rt::Ref<rt::BitmapData> upS
 }
 
 void CanvasControl::onMouseDown(rt::MouseEvent& event) {
-    if (rt::Stage* stage = this->stage()) {
-        releaseStage_ = stage;
-        stage->addEventListener(rt::MouseEvent::MOUSE_UP, this, &CanvasControl::onStageMouseUp);
+    rt::Stage* stage = this->stage();
+    // A second press before the release keeps the one listener where it is.
+    if (stage && !stageRelease_.active()) {
+        stageRelease_ =
+            stage->listen(rt::MouseEvent::MOUSE_UP, this, &CanvasControl::onStageMouseUp);
     }
     const rt::Point local = globalToLocal({event.stageX, event.stageY});
     CanvasBitmap* taker = layerAt(local);
@@ -140,15 +138,8 @@ CanvasBitmap* CanvasControl::layerAt(rt::Point local) const {
 }
 
 void CanvasControl::onStageMouseUp(rt::MouseEvent&) {
-    stopListeningForRelease();
+    stageRelease_.reset();
     if (rt::Ref<CanvasBitmap> taker = selectedCanvas_.lock()) {
         taker->mouseUpHandler();
     }
-}
-
-void CanvasControl::stopListeningForRelease() {
-    if (rt::Ref<rt::Stage> stage = releaseStage_.lock()) {
-        stage->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &CanvasControl::onStageMouseUp);
-    }
-    releaseStage_ = {};
 }

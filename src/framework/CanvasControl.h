@@ -8,6 +8,7 @@
 
 #include "framework/CanvasBitmap.h"
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Registration.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -16,7 +17,6 @@ class CanvasControl : public rt::Sprite {
   public:
     /// A canvas of whole device units (fractions cut) with layer 0 made.
     CanvasControl(double width, double height);
-    ~CanvasControl() override;
 
     /// Makes a layer under `index` on top of the stack; an earlier layer under that key leaves
     /// the stack.
@@ -67,11 +67,10 @@ class CanvasControl : public rt::Sprite {
   private:
     void onMouseDown(rt::MouseEvent& event);
     void onStageMouseUp(rt::MouseEvent& event);
-    void stopListeningForRelease();
 
     int w_;
     int h_;
     std::map<int, rt::Ref<CanvasBitmap>> canvasArr_;
     rt::WeakRef<CanvasBitmap> selectedCanvas_;
-    rt::WeakRef<rt::Stage> releaseStage_;
+    rt::Registration stageRelease_;
 };

@@ -35,11 +35,10 @@ DisplayManager::DisplayManager() {
     blocker_->setVisible(false);
     fitBlocker();
     stage_->addChild(blocker_);
-    stage_->addEventListener(rt::Event::RESIZE, this, &DisplayManager::onStageResize);
+    stageResize_ = stage_->listen(rt::Event::RESIZE, this, &DisplayManager::onStageResize);
 }
 
 DisplayManager::~DisplayManager() {
-    stage_->removeEventListener(rt::Event::RESIZE, this, &DisplayManager::onStageResize);
     for (auto& [name, level] : levels_) {
         if (level->parent()) {
             stage_->removeChild(level.get());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/core/Clock.h"
+#include "runtime/core/Registration.h"
 #include "runtime/display/Sprite.h"
 
 class DisplayManager {
@@ -46,4 +47,5 @@ class DisplayManager {
     std::map<std::string, rt::Ref<rt::DisplayObject>> registry_;
     bool interactive_ = true;
     rt::ScopedCall release_;
+    rt::Registration stageResize_;
 };

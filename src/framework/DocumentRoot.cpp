@@ -13,7 +13,12 @@ void DocumentRoot::onAddedToStage(rt::Event&) {
     removeEventListener(rt::Event::ADDED_TO_STAGE, this, &DocumentRoot::onAddedToStage);
     // The stage is never scaled by the runtime and its origin is the top left corner already:
     // each screen scales itself.
-    CORE::init(*this, [this] { onPreInit(); });
+    // The settings outlive a root that goes before its start-up data is in.
+    CORE::init(*this, [root = rt::WeakRef<DocumentRoot>(this)] {
+        if (auto self = root.lock()) {
+            self->onPreInit();
+        }
+    });
 }
 
 void DocumentRoot::onPreInit() {

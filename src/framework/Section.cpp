@@ -12,9 +12,6 @@ Section::Section() {
 
 Section::~Section() {
     rt::Tweener::main().killTweensOf(this);
-    if (auto stage = listenedStage_.lock()) {
-        stage->removeEventListener(rt::Event::RESIZE, this, &Section::onStageResize);
-    }
 }
 
 void Section::construct() {
@@ -110,14 +107,12 @@ void Section::slideTo(double x, void (Section::*done)()) {
 void Section::onAddedToStage(rt::Event&) {
     rt::Stage* current = stage();
     listenedStage_ = rt::WeakRef<rt::Stage>(current);
-    current->addEventListener(rt::Event::RESIZE, this, &Section::onStageResize);
+    stageResize_ = current->listen(rt::Event::RESIZE, this, &Section::onStageResize);
     onResize(current->stageWidth(), current->stageHeight());
 }
 
 void Section::onRemovedFromStage(rt::Event&) {
-    if (auto stage = listenedStage_.lock()) {
-        stage->removeEventListener(rt::Event::RESIZE, this, &Section::onStageResize);
-    }
+    stageResize_.reset();
     listenedStage_ = {};
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Registration.h"
 #include "runtime/display/Sprite.h"
 
 class Section : public rt::Sprite {
@@ -62,4 +63,5 @@ class Section : public rt::Sprite {
 
     bool isTransitionInComplete_ = false;
     rt::WeakRef<rt::Stage> listenedStage_;
+    rt::Registration stageResize_;
 };

@@ -25,16 +25,7 @@ SectionManager::SectionManager()
     }
 }
 
-SectionManager::~SectionManager() {
-    for (auto& [type, section] : instances_) {
-        section->removeEventListener(Section::EVENT_INIT_DATA_COMPLETE, this,
-                                     &SectionManager::onDataComplete);
-        section->removeEventListener(Section::EVENT_TRANSITION_IN_COMPLETE, this,
-                                     &SectionManager::onInComplete);
-        section->removeEventListener(Section::EVENT_TRANSITION_OUT_COMPLETE, this,
-                                     &SectionManager::onOutComplete);
-    }
-}
+SectionManager::~SectionManager() = default;
 
 SectionManager& SectionManager::instance() {
     if (!navigator()) {
@@ -144,12 +135,12 @@ Section& SectionManager::instanceOf(const SectionDefinition& definition) {
     if (definition.initObj) {
         definition.initObj(*section);
     }
-    section->addEventListener(Section::EVENT_INIT_DATA_COMPLETE, this,
-                              &SectionManager::onDataComplete);
-    section->addEventListener(Section::EVENT_TRANSITION_IN_COMPLETE, this,
-                              &SectionManager::onInComplete);
-    section->addEventListener(Section::EVENT_TRANSITION_OUT_COMPLETE, this,
-                              &SectionManager::onOutComplete);
+    sectionEvents_.push_back(
+        section->listen(Section::EVENT_INIT_DATA_COMPLETE, this, &SectionManager::onDataComplete));
+    sectionEvents_.push_back(section->listen(Section::EVENT_TRANSITION_IN_COMPLETE, this,
+                                             &SectionManager::onInComplete));
+    sectionEvents_.push_back(section->listen(Section::EVENT_TRANSITION_OUT_COMPLETE, this,
+                                             &SectionManager::onOutComplete));
     Section& made = *section;
     instances_.emplace(definition.type, std::move(section));
     return made;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/SectionDefinition.h"
+#include "runtime/core/Registration.h"
 
 namespace rt {
 class Event;
@@ -72,6 +73,8 @@ class SectionManager {
 
     std::map<std::type_index, SectionDefinition> table_;
     std::map<std::type_index, rt::Ref<Section>> instances_;
+    // A section may be kept past the navigator (a tween, a pending reply): it stops calling it.
+    std::vector<rt::Registration> sectionEvents_;
     Section* current_ = nullptr;
     Section* target_ = nullptr;
     // The transition under way: the section current when it began, its target, the one waited

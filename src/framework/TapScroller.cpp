@@ -82,9 +82,8 @@ double TapScroller::contentSize(Axis axis) const {
 void TapScroller::onPress(rt::MouseEvent& event) {
     stopFollowing();
     if (rt::Stage* stage = this->stage()) {
-        listeningStage_ = rt::WeakRef<rt::Stage>(stage);
-        stage->addEventListener(rt::MouseEvent::MOUSE_MOVE, this, &TapScroller::onMove);
-        stage->addEventListener(rt::MouseEvent::MOUSE_UP, this, &TapScroller::onRelease);
+        stageMove_ = stage->listen(rt::MouseEvent::MOUSE_MOVE, this, &TapScroller::onMove);
+        stageRelease_ = stage->listen(rt::MouseEvent::MOUSE_UP, this, &TapScroller::onRelease);
     }
     // Moves over the panel are taken here, before they bubble to the stage's listeners.
     addEventListener(rt::MouseEvent::MOUSE_MOVE, this, &TapScroller::onMove);
@@ -156,11 +155,8 @@ void TapScroller::stopFollowing() {
     following_ = false;
     removeEventListener(rt::MouseEvent::MOUSE_MOVE, this, &TapScroller::onMove);
     removeEventListener(rt::MouseEvent::MOUSE_UP, this, &TapScroller::onRelease);
-    if (auto stage = listeningStage_.lock()) {
-        stage->removeEventListener(rt::MouseEvent::MOUSE_MOVE, this, &TapScroller::onMove);
-        stage->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &TapScroller::onRelease);
-    }
-    listeningStage_ = {};
+    stageMove_.reset();
+    stageRelease_.reset();
 }
 
 void TapScroller::onFrame(rt::Event&) {

@@ -4,6 +4,7 @@
 // scroll bars. Nothing is virtualised; the content moves as a whole.
 
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Registration.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -79,5 +80,6 @@ class TapScroller : public rt::Sprite {
     Motion motion_[2];
     bool dragging_ = false;
     bool following_ = false;
-    rt::WeakRef<rt::Stage> listeningStage_;
+    rt::Registration stageMove_;
+    rt::Registration stageRelease_;
 };

@@ -33,15 +33,7 @@ TivelCore::TivelCore() : dispatcher_(rt::make<rt::EventDispatcher>()) {
     }
 }
 
-TivelCore::~TivelCore() {
-    dispatcher_->removeEventListener(rt::Event::COMPLETE, this, &TivelCore::onSettingsComplete);
-    if (styleLoader_) {
-        styleLoader_->removeEventListener(rt::Event::COMPLETE, this,
-                                          &TivelCore::onStyleSheetLoaded);
-        styleLoader_->removeEventListener(rt::BulkLoader::ERROR, this,
-                                          &TivelCore::onStyleSheetFailed);
-    }
-}
+TivelCore::~TivelCore() = default;
 
 TivelCore& TivelCore::properties() {
     if (!settingsObject()) {
@@ -59,7 +51,8 @@ void TivelCore::resetForTests() {
 void TivelCore::init(std::function<void()> handler, DocumentRoot& root) {
     auto& self = properties();
     self.handler_ = std::move(handler);
-    self.dispatcher_->addEventListener(rt::Event::COMPLETE, &self, &TivelCore::onSettingsComplete);
+    self.settingsComplete_ =
+        self.dispatcher_->listen(rt::Event::COMPLETE, &self, &TivelCore::onSettingsComplete);
     const LaunchParameters parameters = root.parameters();
     XMLLoader::instance().load(SETTINGS_FILE, [&self, parameters](const pugi::xml_document& doc) {
         self.applySettings(doc, parameters);
@@ -109,8 +102,9 @@ std::optional<std::string> TivelCore::getString(const std::string& key) const {
 void TivelCore::onSettingsComplete(rt::Event&) {
     styleLoader_ = rt::make<rt::BulkLoader>(STYLE_GROUP);
     styleLoader_->add(STYLESHEET, STYLE_ID, StyleSheet::MAX_BYTES);
-    styleLoader_->addEventListener(rt::Event::COMPLETE, this, &TivelCore::onStyleSheetLoaded);
-    styleLoader_->addEventListener(rt::BulkLoader::ERROR, this, &TivelCore::onStyleSheetFailed);
+    styleLoaded_ = styleLoader_->listen(rt::Event::COMPLETE, this, &TivelCore::onStyleSheetLoaded);
+    styleFailed_ =
+        styleLoader_->listen(rt::BulkLoader::ERROR, this, &TivelCore::onStyleSheetFailed);
     styleLoader_->start();
 }
 

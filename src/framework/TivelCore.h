@@ -62,4 +62,7 @@ class TivelCore {
     std::function<void()> handler_;
     rt::Ref<rt::EventDispatcher> dispatcher_;
     rt::Ref<rt::BulkLoader> styleLoader_;
+    rt::Registration settingsComplete_;
+    rt::Registration styleLoaded_;
+    rt::Registration styleFailed_;
 };

@@ -13,18 +13,13 @@
 #include "runtime/core/Package.h"
 #include "runtime/raster/Fonts.h"
 
-DataInitializer::~DataInitializer() {
-    stopListening();
-}
-
 void DataInitializer::start() {
     rt::BulkLoader& group = CORE::globalLoader();
     group.add(FilesController::getMp3Path("toque.mp3"), SOUND_ID);
     group.add(FilesController::getXMLPath("achievments.xml"), ACHIEVEMENTS_ID);
     group.add(FilesController::getXMLPath("texts.xml"), TEXTS_ID);
-    group.addEventListener(rt::Event::COMPLETE, this, &DataInitializer::onGroupComplete);
-    group.addEventListener(rt::BulkLoader::ERROR, this, &DataInitializer::onGroupFailed);
-    listening_ = true;
+    groupComplete_ = group.listen(rt::Event::COMPLETE, this, &DataInitializer::onGroupComplete);
+    groupFailed_ = group.listen(rt::BulkLoader::ERROR, this, &DataInitializer::onGroupFailed);
     group.start();
     if (!loadFonts()) {
         failed_ = true;
@@ -95,22 +90,12 @@ void DataInitializer::onGroupComplete(rt::Event&) {
     }
     group.remove(ACHIEVEMENTS_ID);
     group.remove(TEXTS_ID);
-    stopListening();
+    groupComplete_.reset();
+    groupFailed_.reset();
     complete();
 }
 
 void DataInitializer::onGroupFailed(rt::Event&) {
     rt::BulkLoader& group = CORE::globalLoader();
     StartupFailure::stop(group.errorPath(), group.errorMessage());
-}
-
-void DataInitializer::stopListening() {
-    if (!listening_) {
-        return;
-    }
-    listening_ = false;
-    if (rt::BulkLoader* group = rt::BulkLoader::getLoader(CORE::LOADER_GLOBAL)) {
-        group->removeEventListener(rt::Event::COMPLETE, this, &DataInitializer::onGroupComplete);
-        group->removeEventListener(rt::BulkLoader::ERROR, this, &DataInitializer::onGroupFailed);
-    }
 }

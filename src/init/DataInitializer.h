@@ -8,6 +8,7 @@
 
 #include "framework/Initializer.h"
 #include "model/vo/ResourceVO.h"
+#include "runtime/core/Registration.h"
 
 namespace pugi {
 class xml_node;
@@ -18,8 +19,6 @@ class Event;
 
 class DataInitializer : public Initializer {
   public:
-    ~DataInitializer() override;
-
     static inline const std::string SOUND_ID = "toque";
     static inline const std::string ACHIEVEMENTS_ID = "achievments";
     static inline const std::string TEXTS_ID = "texts";
@@ -37,8 +36,8 @@ class DataInitializer : public Initializer {
   private:
     void onGroupComplete(rt::Event& event);
     void onGroupFailed(rt::Event& event);
-    void stopListening();
 
-    bool listening_ = false;
+    rt::Registration groupComplete_;
+    rt::Registration groupFailed_;
     bool failed_ = false;
 };

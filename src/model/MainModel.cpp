@@ -70,10 +70,6 @@ MainModel::MainModel() {
 }
 
 MainModel::~MainModel() {
-    if (listeningToKeys_ && CORE::hasStage()) {
-        CORE::stage().removeEventListener(rt::KeyboardEvent::KEY_DOWN, this, &MainModel::onKeyDown);
-        CORE::stage().removeEventListener(rt::KeyboardEvent::KEY_UP, this, &MainModel::onKeyUp);
-    }
     if (instance_ == this) {
         instance_ = nullptr;
     }
@@ -118,9 +114,8 @@ void MainModel::listenToBackKey() {
     if (!CORE::hasStage()) {
         return;
     }
-    CORE::stage().addEventListener(rt::KeyboardEvent::KEY_DOWN, this, &MainModel::onKeyDown);
-    CORE::stage().addEventListener(rt::KeyboardEvent::KEY_UP, this, &MainModel::onKeyUp);
-    listeningToKeys_ = true;
+    keyDown_ = CORE::stage().listen(rt::KeyboardEvent::KEY_DOWN, this, &MainModel::onKeyDown);
+    keyUp_ = CORE::stage().listen(rt::KeyboardEvent::KEY_UP, this, &MainModel::onKeyUp);
 }
 
 void MainModel::notify(const std::string& message, int status, double seconds, double delay,

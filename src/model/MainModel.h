@@ -17,6 +17,7 @@
 #include "model/vo/LevelVO.h"
 #include "model/vo/ResourceVO.h"
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Registration.h"
 #include "runtime/core/Signal.h"
 
 namespace rt {
@@ -95,7 +96,8 @@ class MainModel {
     void listenToBackKey();
     void onReachabilityChanged(bool online);
 
-    bool listeningToKeys_ = false;
+    rt::Registration keyDown_;
+    rt::Registration keyUp_;
     rt::ScopedConnection reachability_;
     static inline MainModel* instance_ = nullptr;
 };

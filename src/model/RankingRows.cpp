@@ -20,8 +20,7 @@ double number(const json& row, const std::string& key) {
 
 /// A member read as an integer the way the list rows read it: an absent one reads as null.
 int integer(const json& row, const std::string& key) {
-    const json* value = ReplyValue::member(row, key);
-    return ReplyValue::toInt(value ? *value : json());
+    return ReplyValue::toInt(RankingRows::listField(row, key));
 }
 
 double points(const json& row) {
@@ -29,13 +28,17 @@ double points(const json& row) {
     return ReplyValue::toNumber(value ? *value : json());
 }
 
-/// The list rows' name: "" when absent or null.
-std::string listName(const json& row) {
-    const json* value = ReplyValue::member(row, "name");
-    return value && !value->is_null() ? ReplyValue::toText(*value) : "";
+}  // namespace
+
+json RankingRows::listField(const json& row, const std::string& key) {
+    const json* value = ReplyValue::member(row, key);
+    return value ? *value : json();
 }
 
-}  // namespace
+std::string RankingRows::listName(const json& row) {
+    const json value = listField(row, "name");
+    return value.is_null() ? "" : ReplyValue::toText(value);
+}
 
 std::vector<RankedUserModel> RankingRows::ofRound(const json& values) {
     std::vector<RankedUserModel> rows;

@@ -3,6 +3,7 @@
 // league table and the global ranking tables, each read by its own rule.
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "model/vo/RankedUserModel.h"
@@ -16,4 +17,8 @@ class RankingRows {
     /// A ranking table: each row at its `ranking`, rows ranked 0 numbered from 1 among
     /// themselves; the points are the percentage too when `pro`.
     static std::vector<RankedUserModel> ofTable(const nlohmann::json& values, bool pro);
+    /// A list row's member; null when absent or when the row is no object.
+    static nlohmann::json listField(const nlohmann::json& row, const std::string& key);
+    /// A list row's `name` as text; "" when absent or null.
+    static std::string listName(const nlohmann::json& row);
 };

@@ -116,7 +116,7 @@ void TouchList::onAddedToStage(rt::Event& event) {
     addEventListener(rt::MouseEvent::MOUSE_DOWN, this, &TouchList::onPress);
     addEventListener(rt::Event::RENDER, this, &TouchList::onRender);
     clock_ = rt::make<rt::Timer>(TICK_MS);
-    clock_->addEventListener(rt::TimerEvent::TIMER, this, &TouchList::onTick);
+    tick_ = clock_->listen(rt::TimerEvent::TIMER, this, &TouchList::onTick);
     clock_->start();
     makeParts();
     initialised_ = true;
@@ -334,8 +334,7 @@ void TouchList::onPress(rt::MouseEvent& event) {
     }
     removeEventListener(rt::MouseEvent::MOUSE_DOWN, this, &TouchList::onPress);
     addEventListener(rt::MouseEvent::MOUSE_MOVE, this, &TouchList::onMove);
-    stage->addEventListener(rt::MouseEvent::MOUSE_UP, this, &TouchList::onRelease);
-    releaseStage_ = rt::WeakRef<rt::Stage>(stage);
+    stageRelease_ = stage->listen(rt::MouseEvent::MOUSE_UP, this, &TouchList::onRelease);
     glide_ = 0;
     pressY_ = previousY_ = pointerY(event);
     offsetAtPress_ = offset();
@@ -366,10 +365,7 @@ void TouchList::onMove(rt::MouseEvent& event) {
 
 void TouchList::onRelease(rt::MouseEvent&) {
     removeEventListener(rt::MouseEvent::MOUSE_MOVE, this, &TouchList::onMove);
-    if (auto stage = releaseStage_.lock()) {
-        stage->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &TouchList::onRelease);
-    }
-    releaseStage_ = {};
+    stageRelease_.reset();
     if (!stage() || !clock_) {
         return;  // the list has left the stage meanwhile
     }
@@ -432,7 +428,7 @@ void TouchList::onRemovedFromStage(rt::Event& event) {
     holdCount_ = 0;
     holdTiming_ = false;
     if (clock_) {
-        clock_->removeEventListener(rt::TimerEvent::TIMER, this, &TouchList::onTick);
+        tick_.reset();
         clock_ = nullptr;
     }
     removeEventListener(rt::Event::RENDER, this, &TouchList::onRender);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/EventData.h"
+#include "runtime/core/Registration.h"
 #include "runtime/core/Timer.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Shape.h"
@@ -138,5 +139,6 @@ class TouchList : public rt::Sprite {
     std::optional<int> shownRow_;
     bool initialised_ = false;
     rt::Ref<rt::Timer> clock_;
-    rt::WeakRef<rt::Stage> releaseStage_;
+    rt::Registration tick_;
+    rt::Registration stageRelease_;
 };

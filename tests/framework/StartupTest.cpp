@@ -128,6 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair<const char*, const char*>{"storage/xml/achievments.xml", nullptr},
                       std::pair<const char*, const char*>{"storage/mp3/toque.mp3", nullptr}));
 
+TEST_F(StartupTest, ARootGoneBeforeTheStyleSheetIsInStartsNothing) {
+    launch();
+    rt::WeakRef<Index> gone(index);
+    stage().removeChild(index.get());
+    index = nullptr;
+    ASSERT_TRUE(gone.expired());
+    ASSERT_TRUE(runUntil([] { return StyleManager::getFormat("loading-info").size.has_value(); }));
+    EXPECT_FALSE(rt::NativeApplication::instance().fullScreen());
+    EXPECT_EQ(CORE::getCurrentSectionPath(), "");
+}
+
 TEST_F(StartupTest, AnErrorEscapingAHandlerIsDroppedAndTheRunGoesOn) {
     int sameFrame = 0;
     int later = 0;

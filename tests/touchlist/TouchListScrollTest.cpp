@@ -301,6 +301,17 @@ TEST_F(TouchListScroll, LeavingTheStageFinishesTheList) {
     EXPECT_FALSE(stage->hasEventListener(rt::MouseEvent::MOUSE_UP));
 }
 
+TEST_F(TouchListScroll, AListGoneMidPressLeavesNoListenerOnTheStage) {
+    show(30);
+    stage->pointerDown(50, 300);
+    ASSERT_TRUE(stage->hasEventListener(rt::MouseEvent::MOUSE_UP));
+    rt::WeakRef<TouchList> gone(list);
+    stage->removeChild(list.get());
+    list = nullptr;
+    ASSERT_TRUE(gone.expired());
+    EXPECT_FALSE(stage->hasEventListener(rt::MouseEvent::MOUSE_UP));
+}
+
 // A screen that comes back puts its finished list on the stage again, and takes it off again
 // when it leaves or replaces it.
 TEST_F(TouchListScroll, AFinishedListGoesOnAndOffTheStageAgain) {

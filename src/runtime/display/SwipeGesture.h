@@ -7,6 +7,7 @@
 // horizontal offset from the press in stage pixels: negative for a swipe to the left.
 
 #include "runtime/core/RefCounted.h"
+#include "runtime/core/Registration.h"
 #include "runtime/core/Signal.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/InputEvents.h"
@@ -21,7 +22,6 @@ class SwipeGesture : public RefCounted {
 
     explicit SwipeGesture(DisplayObject& target, double minDistance = DEFAULT_MIN_DISTANCE,
                           Millis maxMillis = DEFAULT_MAX_MILLIS);
-    ~SwipeGesture() override;
     SwipeGesture(const SwipeGesture&) = delete;
     SwipeGesture& operator=(const SwipeGesture&) = delete;
 
@@ -33,10 +33,10 @@ class SwipeGesture : public RefCounted {
   private:
     void onPress(MouseEvent& event);
     void onRelease(MouseEvent& event);
-    void stopListeningForRelease();
 
     WeakRef<DisplayObject> target_;
-    WeakRef<Stage> releaseStage_;
+    Registration targetPress_;
+    Registration stageRelease_;
     double minDistance_;
     Millis maxMillis_;
     Point pressPoint_;

@@ -513,8 +513,7 @@ void TextField::onFocusIn(FocusEvent& event) {
         return;
     }
     // A press anywhere else on the stage takes the focus away.
-    listeningStage_ = WeakRef<DisplayObject>(stage());
-    stage()->addEventListener(MouseEvent::MOUSE_DOWN, this, &TextField::onStageMouseDown);
+    stagePress_ = stage()->listen(MouseEvent::MOUSE_DOWN, this, &TextField::onStageMouseDown);
     touched();
 }
 
@@ -522,10 +521,7 @@ void TextField::onFocusOut(FocusEvent& event) {
     if (event.target() != this) {
         return;
     }
-    if (auto listening = listeningStage_.lock()) {
-        listening->removeEventListener(MouseEvent::MOUSE_DOWN, this, &TextField::onStageMouseDown);
-    }
-    listeningStage_ = {};
+    stagePress_.reset();
     touched();
 }
 

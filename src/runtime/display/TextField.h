@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Registration.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/TextFormat.h"
@@ -171,7 +172,7 @@ class TextField : public DisplayObject {
     double scrollX_ = 0;  // of a single-line input field, so the caret stays in view
     std::uint64_t version_ = 0;
     std::uint64_t contentVersion_ = 0;  // what the layout depends on
-    WeakRef<DisplayObject> listeningStage_;
+    Registration stagePress_;
     mutable std::unique_ptr<TextLayout> layout_;
     mutable std::uint64_t laidOutVersion_ = ~0ull;
     mutable unsigned laidOutFonts_ = ~0u;

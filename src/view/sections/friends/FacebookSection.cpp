@@ -67,8 +67,8 @@ void FacebookSection::buildList() {
     removeList();
     list_ = rt::make<ZulmoList>(*dataProvider_, ItemRendererClass::of<FriendsListItemRender>(),
                                 listPos_);
-    list_->addEventListener(TouchListItemEvent::ITEM_SELECTED, this,
-                            &FacebookSection::onItemSelected);
+    listSelected_ =
+        list_->listen(TouchListItemEvent::ITEM_SELECTED, this, &FacebookSection::onItemSelected);
     addChild(list_);
 }
 
@@ -76,8 +76,7 @@ void FacebookSection::removeList() {
     if (!list_) {
         return;
     }
-    list_->removeEventListener(TouchListItemEvent::ITEM_SELECTED, this,
-                               &FacebookSection::onItemSelected);
+    listSelected_.reset();
     removeChild(list_.get());
     list_ = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "framework/EventData.h"
 #include "framework/PointM.h"
 #include "framework/Section.h"
+#include "runtime/core/Registration.h"
 #include "runtime/core/Signal.h"
 #include "touchlist/TouchListItemEvent.h"
 #include "touchlist/ZulmoList.h"
@@ -48,6 +49,7 @@ class FacebookSection : public Section {
 
     rt::Ref<CanvasControl> canvas_;
     rt::Ref<ZulmoList> list_;
+    rt::Registration listSelected_;
     PointM listPos_;
     FacebookController* fb_ = nullptr;
     std::optional<std::vector<EventData>> dataProvider_;

@@ -29,10 +29,6 @@ ItemMenu::ItemMenu(int id, std::string picture, double scale)
 
 ItemMenu::~ItemMenu() {
     rt::Tweener::main().killTweensOf(container_.get());
-    // The stage may be the one being destroyed, so it is not locked here.
-    if (rt::Stage* stage = releaseStage_.get(); stage && stage->refCount() > 0) {
-        stage->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &ItemMenu::onRelease);
-    }
 }
 
 void ItemMenu::onPictureIn(rt::Event&) {
@@ -49,15 +45,14 @@ void ItemMenu::onPress(rt::MouseEvent& event) {
     if (!stage) {
         return;
     }
-    stopListeningForRelease();
+    stageRelease_.reset();
     pressPoint_ = inPicture(event);
     // The release may land elsewhere; only one on this item is a tap.
-    releaseStage_ = stage;
-    stage->addEventListener(rt::MouseEvent::MOUSE_UP, this, &ItemMenu::onRelease);
+    stageRelease_ = stage->listen(rt::MouseEvent::MOUSE_UP, this, &ItemMenu::onRelease);
 }
 
 void ItemMenu::onRelease(rt::MouseEvent& event) {
-    stopListeningForRelease();
+    stageRelease_.reset();
     const std::optional<rt::Point> press = std::exchange(pressPoint_, std::nullopt);
     const auto* target = dynamic_cast<const rt::DisplayObject*>(event.target());
     if (!press || !target || !contains(target)) {
@@ -87,13 +82,6 @@ void ItemMenu::onMenuSwipe(ItemEvent& event) {
          rt::TweenProperty{[container] { return container->scaleY(); },
                            [container](double v) { container->setScaleY(v); }, to}},
         std::move(options), container);
-}
-
-void ItemMenu::stopListeningForRelease() {
-    if (rt::Ref<rt::Stage> stage = releaseStage_.lock()) {
-        stage->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &ItemMenu::onRelease);
-    }
-    releaseStage_ = {};
 }
 
 rt::Point ItemMenu::inPicture(const rt::MouseEvent& event) const {

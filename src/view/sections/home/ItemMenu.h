@@ -36,7 +36,6 @@ class ItemMenu : public rt::Sprite {
     void onPress(rt::MouseEvent& event);
     void onRelease(rt::MouseEvent& event);
     void onMenuSwipe(ItemEvent& event);
-    void stopListeningForRelease();
     rt::Point inPicture(const rt::MouseEvent& event) const;
 
     int id_;
@@ -48,6 +47,6 @@ class ItemMenu : public rt::Sprite {
     rt::Ref<rt::Sprite> container_;
     rt::Ref<rt::PictureView> picture_;
     std::optional<rt::Point> pressPoint_;
-    rt::WeakRef<rt::Stage> releaseStage_;
+    rt::Registration stageRelease_;
     rt::Registration menuSwipe_;
 };

@@ -13,7 +13,6 @@
 #include "framework/SectionDirection.h"
 #include "framework/TextFieldMobile.h"
 #include "model/MainModel.h"
-#include "model/ReplyValue.h"
 #include "model/SectionNavigator.h"
 #include "services/APICall.h"
 #include "view/components/TopBar.h"
@@ -100,14 +99,4 @@ const nlohmann::json& ListScreen::rowsOf(const ZulmoEvent& reply) {
     static const nlohmann::json none = nlohmann::json::array();
     const nlohmann::json& rows = reply.values();
     return rows.is_array() ? rows : none;
-}
-
-nlohmann::json ListScreen::field(const nlohmann::json& row, const std::string& key) {
-    const nlohmann::json* value = ReplyValue::member(row, key);
-    return value ? *value : nlohmann::json();
-}
-
-std::string ListScreen::name(const nlohmann::json& row) {
-    const nlohmann::json value = field(row, "name");
-    return value.is_null() ? "" : ReplyValue::toText(value);
 }

@@ -50,10 +50,6 @@ class ListScreen {
     static void giveUp();
     /// The reply's rows; none when its `values` is no list.
     static const nlohmann::json& rowsOf(const ZulmoEvent& reply);
-    /// A row's member; null when absent or when the row is no object.
-    static nlohmann::json field(const nlohmann::json& row, const std::string& key);
-    /// A row's `name` as text; "" when absent or null.
-    static std::string name(const nlohmann::json& row);
 };
 
 /// One list request of a screen, from the request to its end: the reply is heard and the overlay

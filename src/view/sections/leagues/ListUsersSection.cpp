@@ -12,6 +12,7 @@
 #include "framework/SectionDirection.h"
 #include "init/resources/R.h"
 #include "model/MainModel.h"
+#include "model/RankingRows.h"
 #include "model/UserModel.h"
 #include "services/APICall.h"
 #include "touchlist/ZulmoList.h"
@@ -78,9 +79,9 @@ void ListUsersSection::onUsers(ZulmoEvent& event) {
     std::vector<std::shared_ptr<nlohmann::json>> users;
     for (const nlohmann::json& row : ListScreen::rowsOf(event)) {
         users.push_back(std::make_shared<nlohmann::json>(
-            nlohmann::json{{"id", ListScreen::field(row, "id_user")},
-                           {"name", ListScreen::name(row)},
-                           {"isFriend", ListScreen::field(row, "isFriend")}}));
+            nlohmann::json{{"id", RankingRows::listField(row, "id_user")},
+                           {"name", RankingRows::listName(row)},
+                           {"isFriend", RankingRows::listField(row, "isFriend")}}));
     }
     std::stable_sort(users.begin(), users.end(), [](const auto& a, const auto& b) {
         return nameBefore((*a)["name"].template get<std::string>(),
