@@ -23,6 +23,12 @@ bool& constructing() {
     static bool allowed = false;
     return allowed;
 }
+// Counts the settings objects made, so a file that arrives after its object was replaced is
+// dropped instead of reaching the one that went.
+int& generation() {
+    static int made = 0;
+    return made;
+}
 const std::string STYLE_GROUP = "com.tivel.core.TivelCore.STYLESHEET";
 const std::string STYLE_ID = "stylesheet";
 }  // namespace
@@ -40,6 +46,7 @@ TivelCore& TivelCore::properties() {
         constructing() = true;
         settingsObject() = std::make_unique<TivelCore>();
         constructing() = false;
+        ++generation();
     }
     return *settingsObject();
 }
@@ -54,9 +61,12 @@ void TivelCore::init(std::function<void()> handler, DocumentRoot& root) {
     self.settingsComplete_ =
         self.dispatcher_->listen(rt::Event::COMPLETE, &self, &TivelCore::onSettingsComplete);
     const LaunchParameters parameters = root.parameters();
-    XMLLoader::instance().load(SETTINGS_FILE, [&self, parameters](const pugi::xml_document& doc) {
-        self.applySettings(doc, parameters);
-    });
+    XMLLoader::instance().load(SETTINGS_FILE,
+                               [made = generation(), parameters](const pugi::xml_document& doc) {
+                                   if (made == generation()) {
+                                       properties().applySettings(doc, parameters);
+                                   }
+                               });
 }
 
 void TivelCore::applySettings(const pugi::xml_document& document,

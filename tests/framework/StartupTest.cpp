@@ -10,6 +10,7 @@
 #include "framework/SectionFlow.h"
 #include "framework/StartupFailure.h"
 #include "framework/StyleManager.h"
+#include "framework/TivelCore.h"
 #include "framework/Trace.h"
 #include "init/Launcher.h"
 #include "model/MainModel.h"
@@ -137,6 +138,12 @@ TEST_F(StartupTest, ARootGoneBeforeTheStyleSheetIsInStartsNothing) {
     ASSERT_TRUE(runUntil([] { return StyleManager::getFormat("loading-info").size.has_value(); }));
     EXPECT_FALSE(rt::NativeApplication::instance().fullScreen());
     EXPECT_EQ(CORE::getCurrentSectionPath(), "");
+}
+
+TEST_F(StartupTest, SettingsReplacedBeforeTheirFileIsInAreLeftAlone) {
+    launch();
+    TivelCore::resetForTests();
+    EXPECT_FALSE(runUntil([] { return TivelCore::properties().loaded(); }, 500));
 }
 
 TEST_F(StartupTest, AnErrorEscapingAHandlerIsDroppedAndTheRunGoesOn) {
