@@ -8,8 +8,10 @@ namespace {
 
 using json = nlohmann::json;
 
-json listOf(const json& values) {
-    return values.is_array() ? values : json::array();
+/// The reply's rows, read in place.
+const json& listOf(const json& values) {
+    static const json none = json::array();
+    return values.is_array() ? values : none;
 }
 
 /// A member read as a number; 0 when absent.

@@ -6,8 +6,8 @@
 #include "events/ZulmoEvent.h"
 #include "framework/Box.h"
 #include "framework/Colors.h"
+#include "framework/Contrast.h"
 #include "runtime/display/Stage.h"
-#include "support/Contrast.h"
 #include "touchlist/RankListItemRender.h"
 #include "touchlist/ZulmoList.h"
 
@@ -137,7 +137,7 @@ TEST_F(RankListItemRenderTest, PositionNameAndScoreShareABaselineAndTheScoreRead
         EXPECT_GT(baseline, 0);
         EXPECT_EQ(pixels.lowestInk(*row->txtName(), text), baseline);
         EXPECT_EQ(pixels.lowestInk(*row->txtPoints(), score), baseline);
-        EXPECT_GE(test_support::contrast(score, pixels.ground(*row->txtPoints())), 4.5);
+        EXPECT_GE(contrast::ratio(score, pixels.ground(*row->txtPoints())), 4.5);
         stage->removeChildren();
     }
 }

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "framework/Colors.h"
+#include "framework/Contrast.h"
 #include "framework/TextFieldMobile.h"
 #include "init/resources/R.h"
 #include "runtime/core/Package.h"
 #include "runtime/image/Picture.h"
-#include "support/Contrast.h"
 #include "support/Golden.h"
 #include "widgets/WidgetFixture.h"
 
@@ -88,7 +88,7 @@ TEST_F(ReadabilityTest, StyledTextReadsOnWhatLiesBehindIt) {
     };
     for (const Case& c : cases) {
         const std::uint32_t text = StyleManager::getFormat(c.style).color.value_or(0);
-        EXPECT_GE(test_support::contrast(text, c.ground), 4.5)
+        EXPECT_GE(contrast::ratio(text, c.ground), 4.5)
             << c.style << std::hex << " on " << c.ground;
     }
 }
@@ -99,7 +99,7 @@ TEST_F(ReadabilityTest, NotificationWordsAreLargeAndBoldSoWhiteReadsOnTheErrorFi
     const rt::TextFormat format = StyleManager::getFormat("notification");
     EXPECT_GE(format.size.value_or(0), 18.7);
     EXPECT_NE(format.font.value_or("").find("Bold"), std::string::npos);
-    EXPECT_GE(test_support::contrast(Colors::white, Colors::notifyError), 3);
+    EXPECT_GE(contrast::ratio(Colors::white, Colors::notifyError), 3);
 }
 
 // Styles drawn over the sheet's coloured art, in every mode's colouring: the colour of the art
@@ -128,7 +128,7 @@ TEST_F(ReadabilityTest, StyledTextReadsOnTheSheetArtBehindIt) {
         const std::uint32_t text = StyleManager::getFormat(c.style).color.value_or(0);
         const std::uint32_t ground =
             sheet->getPixel32(int(c.art.x) + c.x, int(c.art.y) + c.y) & 0xFFFFFF;
-        EXPECT_GE(test_support::contrast(text, ground), 4.5)
+        EXPECT_GE(contrast::ratio(text, ground), 4.5)
             << c.style << " on " << R::nameOf(c.art) << std::hex << " (" << ground << ")";
     }
 }

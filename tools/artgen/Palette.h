@@ -1,10 +1,9 @@
 #pragma once
 // The colours of the art (0xRRGGBB), by role, and the shades the looks derive from them.
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 
+#include "framework/Contrast.h"
 #include "init/resources/SheetArt.h"
 
 namespace palette {
@@ -63,22 +62,6 @@ constexpr std::uint32_t pressed(sheet::Tone tone) {
     return tone == sheet::Tone::green ? greenDark : darker(fill(tone), 0.15);
 }
 
-/// The relative luminance of `rgb`, as readability guidelines measure it.
-inline double luminance(std::uint32_t rgb) {
-    auto channel = [](std::uint32_t v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) +
-           0.0722 * channel(rgb & 0xFF);
-}
-
-/// The contrast ratio of two colours, from 1 to 21.
-inline double contrast(std::uint32_t a, std::uint32_t b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 /// Words must stand out this much from what lies behind them.
 inline constexpr double READABLE = 4.5;
 
@@ -92,7 +75,7 @@ constexpr std::uint32_t wordsInk(std::uint32_t fill) {
 inline std::uint32_t wordsFill(std::uint32_t fill) {
     double toward = 0;
     std::uint32_t shade = fill;
-    while (contrast(wordsInk(fill), shade) < READABLE && toward < 1) {
+    while (contrast::ratio(wordsInk(fill), shade) < READABLE && toward < 1) {
         toward += 0.05;
         shade = lighter(fill, toward);
     }
@@ -103,7 +86,7 @@ inline std::uint32_t wordsFill(std::uint32_t fill) {
 inline std::uint32_t wordsPressed(std::uint32_t fill) {
     const std::uint32_t base = wordsFill(fill);
     for (double fraction = 0.15; fraction > 0; fraction -= 0.01) {
-        if (contrast(wordsInk(fill), darker(base, fraction)) >= READABLE) {
+        if (contrast::ratio(wordsInk(fill), darker(base, fraction)) >= READABLE) {
             return darker(base, fraction);
         }
     }

@@ -111,9 +111,9 @@ double SheetPainter::fitChecked(Region& r, const std::string& text, Face face, d
 
 void SheetPainter::checkReads(Region& r, const std::string& text, std::uint32_t rgb,
                               std::uint32_t ground) {
-    if (palette::contrast(rgb, ground) < palette::READABLE) {
+    if (contrast::ratio(rgb, ground) < palette::READABLE) {
         type_.addFault("region '" + std::string(r.row.name) + "': \"" + text + "\" stands out " +
-                       std::to_string(palette::contrast(rgb, ground)) + ":1 from its ground");
+                       std::to_string(contrast::ratio(rgb, ground)) + ":1 from its ground");
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// Whether text reads on what lies behind it: the contrast ratio of two colours as readability
-// guidelines measure it (1 for the same colour, 21 for black on white).
+// Whether words read on what lies behind them: the contrast ratio of two colours 0xRRGGBB as
+// readability guidelines measure it (1 for the same colour, 21 for black on white). Header only:
+// the art tool checks the words it draws with it, and the tests the styled texts.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace test_support {
+namespace contrast {
 
 /// The relative luminance of a colour 0xRRGGBB.
 inline double luminance(std::uint32_t rgb) {
@@ -19,10 +20,10 @@ inline double luminance(std::uint32_t rgb) {
 }
 
 /// The contrast ratio of two colours 0xRRGGBB, from 1 to 21.
-inline double contrast(std::uint32_t a, std::uint32_t b) {
+inline double ratio(std::uint32_t a, std::uint32_t b) {
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-}  // namespace test_support
+}  // namespace contrast
