@@ -37,7 +37,7 @@ TEST_P(HomeGoldenTest, AFilledProfileAfterArriving) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HomeGoldenTest,
                          testing::Values(Screen{320, 480}, Screen{640, 1136}, Screen{720, 1280},
-                                         Screen{1536, 2048}),
+                                         Screen{1080, 1920}, Screen{1536, 2048}),
                          test_support::ScreenName);
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST_P(LoginGoldenTest, TheScreenWithThePlayersOnline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LoginGoldenTest,
-                         testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1536, 2048}),
+                         testing::Values(Screen{320, 480}, Screen{720, 1280}, Screen{1080, 1920},
+                                         Screen{1536, 2048}),
                          [](const testing::TestParamInfo<Screen>& info) {
                              return fmt::format("{}x{}", info.param.width, info.param.height);
                          });
