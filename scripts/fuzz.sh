@@ -33,6 +33,8 @@ echo "fuzzing ${#targets[@]} targets for ${seconds}s each, in parallel"
 options_of() {
   case "$1" in
     api_reply_fuzz) echo "-max_len=262144" ;;
+    # The largest picture allowed takes 64 MB: one allocation far beyond it is a fault.
+    picture_fuzz) echo "-malloc_limit_mb=512" ;;
   esac
 }
 pids=()

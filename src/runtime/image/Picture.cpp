@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -21,6 +22,18 @@ namespace {
 /// gigabytes. The largest picture of the game, the sprite sheet, has 8.9 million pixels.
 constexpr std::uint32_t MAX_SIDE = 16384;
 constexpr std::uint64_t MAX_PIXELS = std::uint64_t(1) << 24;
+// The most libpng may allocate at once: its own buffers are a row or a chunk, never a picture
+// (rows are decoded into the image), while a text chunk claiming gigabytes would otherwise be
+// allocated before its bytes are found missing.
+constexpr png_alloc_size_t MAX_PNG_ALLOCATION = 16 << 20;
+
+png_voidp limitedAllocation(png_structp, png_alloc_size_t size) {
+    return size > MAX_PNG_ALLOCATION ? nullptr : std::malloc(size);
+}
+
+void plainFree(png_structp, png_voidp memory) {
+    std::free(memory);
+}
 
 bool tooLarge(std::uint32_t width, std::uint32_t height) {
     return width > MAX_SIDE || height > MAX_SIDE || std::uint64_t(width) * height > MAX_PIXELS;
@@ -218,7 +231,8 @@ void readPng(png_structp png, png_infop info, PngDecoding& decoding,
 }
 
 Ref<BitmapData> decodePng(Input& input, const std::optional<PictureBox>& box) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr,
+                                               nullptr, limitedAllocation, plainFree);
     if (!png) {
         return nullptr;
     }
