@@ -7,6 +7,7 @@
 #include "runtime/raster/ImagePaint.h"
 #include "runtime/raster/TextLayout.h"
 #include "runtime/render/DisplayWalk.h"
+#include "runtime/render/ResampledImages.h"
 
 namespace rt {
 
@@ -288,6 +289,43 @@ bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
     return true;
 }
 
+bool Painter::paintRuns(cairo_surface_t* image, const ShownRuns& shown) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (!target_ || clipDepth_ > 0) {
+        return false;
+    }
+    int x = int(m.x0), y = int(m.y0);
+    int width = cairo_image_surface_get_width(image),
+        height = cairo_image_surface_get_height(image);
+    const auto* source =
+        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
+    int sourceStride = cairo_image_surface_get_stride(image) / 4;
+    for (const auto& rect : target_->rects) {
+        auto part = intersect(rect, x, y, width, height);
+        int from = part.x - x, to = from + part.width;
+        for (int row = part.y; row < part.y + part.height; ++row) {
+            const std::uint32_t* in = source + (row - y) * sourceStride;
+            std::uint32_t* out = target_->pixels + row * target_->stride + x;
+            for (std::uint32_t i = shown.rows[row - y]; i < shown.rows[row - y + 1]; ++i) {
+                const ShownRuns::Run& run = shown.runs[i];
+                int l = std::max(run.x, from), r = std::min(run.x + run.length, to);
+                if (r <= l) {
+                    continue;
+                }
+                if (run.opaque) {
+                    std::memcpy(out + l, in + l, std::size_t(r - l) * 4);
+                    continue;
+                }
+                for (int k = l; k < r; ++k) {
+                    out[k] = over(in[k], out[k]);
+                }
+            }
+        }
+    }
+    return true;
+}
+
 void Painter::bitmap(const Bitmap& bitmap) {
     const BitmapData* data = bitmap.bitmapData();
     // While the start lies ahead, the object holds it and draws nothing of its own below it.
@@ -295,10 +333,47 @@ void Painter::bitmap(const Bitmap& bitmap) {
         return;
     }
     auto* image = data->presentedSurface().cairoSurface();
+    if (paintResampled(bitmap, image)) {
+        return;
+    }
     if (!paintDirect(image, data->opaque(), ownAlpha_)) {
         paintImage(cr_, image, data->width(), data->height(), bitmap.smoothing() || forceSmoothing_,
                    ownAlpha_, data->opaque());
     }
+}
+
+bool Painter::paintResampled(const Bitmap& bitmap, cairo_surface_t* image) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    bool scaled = m.xx != 1 || m.yy != 1;
+    if (!scaled || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) {
+        return false;
+    }
+    const BitmapData& data = *bitmap.bitmapData();
+    double left = std::floor(m.x0), top = std::floor(m.y0);
+    Placement placement{m.xx, m.yy, m.x0 - left, m.y0 - top, bitmap.smoothing() || forceSmoothing_};
+    if (!ResampledImages::resampled(data.width(), data.height(), placement)) {
+        return false;
+    }
+    const Resampled* kept =
+        resampled_ ? resampled_->find(image, data.version(), data.width(), data.height(), placement)
+                   : nullptr;
+    cairo_surface_t* pixels =
+        kept ? kept->pixels
+             : ResampledImages::resample(image, data.width(), data.height(), placement);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_translate(cr_, left - ResampledImages::margin, top - ResampledImages::margin);
+    bool drawn = kept && ownAlpha_ >= 1 && paintRuns(pixels, kept->shown);
+    if (!drawn && !paintDirect(pixels, false, ownAlpha_)) {
+        paintImage(cr_, pixels, cairo_image_surface_get_width(pixels),
+                   cairo_image_surface_get_height(pixels), false, ownAlpha_);
+    }
+    cairo_restore(cr_);
+    if (!kept) {
+        cairo_surface_destroy(pixels);
+    }
+    return true;
 }
 
 void Painter::drawing(const DisplayObject&, const Graphics& graphics) {

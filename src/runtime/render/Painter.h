@@ -15,6 +15,8 @@ namespace rt {
 
 class Bitmap;
 class Graphics;
+class ResampledImages;
+struct ShownRuns;
 class TextField;
 
 /// A subtree's pixels kept from an earlier frame, drawn in its place while only its position
@@ -67,6 +69,8 @@ class Painter {
     /// Draws images straight into `target`, the surface painted on, where nothing but the
     /// target's rectangles clips them.
     void setPixelTarget(const PixelTarget* target) { target_ = target; }
+    /// Draws bitmaps that land scaled from their kept resampled pixels where there are some.
+    void setResampledImages(ResampledImages* images) { resampled_ = images; }
 
   private:
     template <class Visitor>
@@ -84,6 +88,8 @@ class Painter {
 
     bool paintCachedLayer(const DisplayObject& object, double alpha);
     bool paintDirect(cairo_surface_t* image, bool opaque, double alpha);
+    bool paintResampled(const Bitmap& bitmap, cairo_surface_t* image);
+    bool paintRuns(cairo_surface_t* image, const ShownRuns& shown);
     std::optional<cairo_rectangle_int_t> wholeTextBox(const TextField& field) const;
     static bool fadedAsGroup(const DisplayObject& object);
     static bool clips(const DisplayObject& object);
@@ -106,6 +112,7 @@ class Painter {
     /// The alpha the current object's own bitmap is drawn with (1 when faded as a group).
     double ownAlpha_ = 1;
     const PixelTarget* target_ = nullptr;
+    ResampledImages* resampled_ = nullptr;
     /// Clips and groups entered below the root: while any holds, images go through Cairo.
     int clipDepth_ = 0;
 };

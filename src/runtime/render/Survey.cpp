@@ -58,6 +58,15 @@ bool wholePixelShift(const Matrix& from, const Matrix& to) {
            to.ty - from.ty == std::round(to.ty - from.ty);
 }
 
+/// The whole pixels that `r` touches: a clip edge inside a pixel still changes all of it.
+Rect outward(const Rect& r) {
+    if (r.isEmpty()) {
+        return {};
+    }
+    double l = std::floor(r.x), t = std::floor(r.y);
+    return {l, t, std::ceil(r.right()) - l, std::ceil(r.bottom()) - t};
+}
+
 /// The whole pixels inside `r`.
 Rect inward(const Rect& r) {
     if (r.isEmpty()) {
@@ -411,7 +420,7 @@ class Surveyor {
         result.opaqueBase = opaque && object.alpha() >= 1 && !object.scrollRect() &&
                             isTranslation(f.toStage) && wholePixels(exact);
         result.base = exact;
-        Rect bounds = pixelBounds(exact).intersected(f.area);
+        Rect bounds = pixelBounds(exact).intersected(outward(f.area));
         if (bounds.isEmpty()) {
             return;
         }
@@ -442,7 +451,7 @@ class Surveyor {
         out_.layers.truncate(record.layersBegin);
         out_.records.truncate(f.record + 1);
         out_.layers.push_back({&object, f.inner, f.toStage, rect});
-        Rect bounds = rect.intersected(f.area);
+        Rect bounds = rect.intersected(outward(f.area));
         f.drawnArea = bounds;
         f.masksInside = false;
         if (!bounds.isEmpty()) {

@@ -357,6 +357,67 @@ TEST_F(CompositorTest, AStillSectionUnderAMovingPictureMatchesAFullDrawing) {
     }
 }
 
+TEST_F(CompositorTest, AScaledScreenMovingByWholePixelsMatchesAFullDrawing) {
+    // A screen drawn at another scale than its pixels (transparent, half-transparent and
+    // opaque art, smoothed) is resampled once and copied while it keeps its scale and moves by
+    // whole pixels; every change to it, its scale or its place within a pixel must still show.
+    auto art = make<BitmapData>(64, 48, true, 0);
+    art->fillRect({4, 4, 30, 20}, 0xFFCC3300);
+    art->fillRect({20, 14, 30, 20}, 0x8033AAFF);
+    art->fillRect({40, 30, 3, 3}, 0x20FFFFFF);
+    auto screen = make<Sprite>();
+    auto picture = make<Bitmap>(art, true);
+    screen->addChild(picture);
+    screen->setScale(1.125);
+    screen->setPosition(3, 7);
+    stage->addChild(screen);
+    Compositor compositor;
+    compositor.render(*stage);
+    std::vector<Step> steps = {
+        {"slide 1", [&] { screen->setX(9); }},
+        {"slide 2", [&] { screen->setX(21); }},
+        {"slide 3", [&] { screen->setPosition(-5, 8); }},
+        {"text over it", [&] { label->setPosition(10, 20); }},
+        {"text changes", [&] { label->setText("Busy"); }},
+        {"pixels inside",
+         [&] {
+             art->fillRect({0, 0, 8, 8}, 0xFF00FF00);
+         }},
+        {"slide 4", [&] { screen->setX(4); }},
+        {"slide 5", [&] { screen->setX(11); }},
+        {"half pixel", [&] { screen->setX(11.5); }},
+        {"slide 6", [&] { screen->setX(20.5); }},
+        {"slide 7", [&] { screen->setX(30.5); }},
+        {"another scale", [&] { screen->setScale(0.75); }},
+        {"slide 8", [&] { screen->setX(31.5); }},
+        {"slide 9", [&] { screen->setX(40.5); }},
+        {"faded", [&] { picture->setAlpha(0.5); }},
+        {"slide 10", [&] { screen->setX(42.5); }},
+        {"clipped",
+         [&] {
+             screen->setScrollRect(Rect{0, 0, 40, 30});
+         }},
+        {"slide 11", [&] { screen->setX(44.5); }},
+        {"unclipped", [&] { screen->setScrollRect(std::nullopt); }},
+        {"opaque again", [&] { picture->setAlpha(1); }},
+        {"slide 12", [&] { screen->setX(50.5); }},
+        {"slide 13", [&] { screen->setX(60.5); }},
+    };
+    // The scales of the screens the game is played on, shrunk and enlarged.
+    for (double scale : {1.6875, 2.0 + 2.0 / 15, 0.5625}) {
+        steps.push_back(
+            {"scale", [&, scale] { screen->setPosition(-20, 2), screen->setScale(scale); }});
+        steps.push_back({"scaled slide 1", [&] { screen->setX(-13); }});
+        steps.push_back({"scaled slide 2", [&] { screen->setX(-2); }});
+        steps.push_back({"scaled slide 3", [&] { screen->setX(7); }});
+    }
+    for (const auto& step : steps) {
+        step.apply();
+        compositor.render(*stage);
+        EXPECT_TRUE(matchesAFullDrawing(compositor.frame(), *stage)) << step.name;
+    }
+}
+
 TEST(Compositing, PicturesOnWholePixelsBlendExactlyAsDrawnThroughCairo) {
     // The compositor copies and blends such pictures itself; every alpha and colour must come
     // out as Cairo makes them.
