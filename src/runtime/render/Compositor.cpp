@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/render/KeptPixels.h"
 #include "runtime/render/Painter.h"
-#include "runtime/render/ResampledImages.h"
 #include "runtime/render/Survey.h"
 
 namespace rt {
@@ -54,7 +54,7 @@ struct Compositor::State {
     LayerMap layers;
     /// Where this frame draws each kept layer from (kept between frames to save allocations).
     CachedLayers cached;
-    ResampledImages resampled;
+    KeptPixels kept;
 
     ~State() { dropLayers({}); }
 
@@ -199,7 +199,7 @@ void paintBackground(cairo_t* cr, std::uint32_t rgb) {
 /// Draws the stage within `area`, from `startAt` on when given, else over the background.
 void paintPass(cairo_t* cr, const Stage& stage, const cairo_region_t* area,
                const DisplayObject* startAt, const CachedLayers& cached, const PaintHints& hints,
-               ResampledImages& resampled, std::uint32_t background) {
+               KeptPixels& kept, std::uint32_t background) {
     int count = cairo_region_num_rectangles(area);
     if (count == 0) {
         return;
@@ -230,7 +230,7 @@ void paintPass(cairo_t* cr, const Stage& stage, const cairo_region_t* area,
     painter.setCulling(&hints, Rect{double(extents.x), double(extents.y), double(extents.width),
                                     double(extents.height)});
     painter.setPixelTarget(&target);
-    painter.setResampledImages(&resampled);
+    painter.setKeptPixels(&kept);
     painter.paintContent(stage);
     cairo_restore(cr);
 }
@@ -353,7 +353,7 @@ bool Compositor::render(Stage& stage) {
     cairo_t* cr = cairo_create(surface);
     if (std::all_of(rects.begin(), rects.end(), wholePixels)) {
         for (const Pass& pass : planPasses(rects, now.drawn)) {
-            paintPass(cr, stage, pass.area, pass.startAt, cached, now, s.resampled, background_);
+            paintPass(cr, stage, pass.area, pass.startAt, cached, now, s.kept, background_);
             cairo_region_destroy(pass.area);
         }
     } else {
@@ -369,7 +369,7 @@ bool Compositor::render(Stage& stage) {
     }
     cairo_destroy(cr);
     cairo_surface_mark_dirty(surface);
-    s.resampled.endFrame();
+    s.kept.endFrame();
     return true;
 }
 

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/raster/Fonts.h"
 #include "runtime/raster/ImagePaint.h"
 #include "runtime/raster/TextLayout.h"
 #include "runtime/render/DisplayWalk.h"
-#include "runtime/render/ResampledImages.h"
+#include "runtime/render/KeptPixels.h"
 
 namespace rt {
 
@@ -345,34 +346,61 @@ void Painter::bitmap(const Bitmap& bitmap) {
 bool Painter::paintResampled(const Bitmap& bitmap, cairo_surface_t* image) {
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
-    bool scaled = m.xx != 1 || m.yy != 1;
-    if (!scaled || m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) {
+    Placement placement;
+    double left = 0, top = 0;
+    if ((m.xx == 1 && m.yy == 1) ||
+        !Placement::of(m, bitmap.smoothing() || forceSmoothing_, placement, left, top)) {
         return false;
     }
     const BitmapData& data = *bitmap.bitmapData();
-    double left = std::floor(m.x0), top = std::floor(m.y0);
-    Placement placement{m.xx, m.yy, m.x0 - left, m.y0 - top, bitmap.smoothing() || forceSmoothing_};
-    if (!ResampledImages::resampled(data.width(), data.height(), placement)) {
+    Rect area{0, 0, double(data.width()), double(data.height())};
+    if (!KeptPixels::fits(area, placement)) {
         return false;
     }
-    const Resampled* kept =
-        resampled_ ? resampled_->find(image, data.version(), data.width(), data.height(), placement)
-                   : nullptr;
-    cairo_surface_t* pixels =
-        kept ? kept->pixels
-             : ResampledImages::resample(image, data.width(), data.height(), placement);
+    if (kept_) {
+        paintOwnPixels(kept_->image(image, data.version(), data.width(), data.height(), placement),
+                       left, top);
+        return true;
+    }
+    Kept own = drawOwnPixels(area, placement, [&](cairo_t* cr) {
+        paintImage(cr, image, data.width(), data.height(), placement.smoothing, 1);
+    });
+    paintOwnPixels(own, left, top);
+    cairo_surface_destroy(own.pixels);
+    return true;
+}
+
+void Painter::paintOwnPixels(const Kept& kept, double left, double top) {
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
-    cairo_translate(cr_, left - ResampledImages::margin, top - ResampledImages::margin);
-    bool drawn = kept && ownAlpha_ >= 1 && paintRuns(pixels, kept->shown);
-    if (!drawn && !paintDirect(pixels, false, ownAlpha_)) {
-        paintImage(cr_, pixels, cairo_image_surface_get_width(pixels),
-                   cairo_image_surface_get_height(pixels), false, ownAlpha_);
+    cairo_translate(cr_, left + kept.offsetX, top + kept.offsetY);
+    bool drawn = kept.reused && ownAlpha_ >= 1 && paintRuns(kept.pixels, kept.shown);
+    if (!drawn && !paintDirect(kept.pixels, false, ownAlpha_)) {
+        paintImage(cr_, kept.pixels, cairo_image_surface_get_width(kept.pixels),
+                   cairo_image_surface_get_height(kept.pixels), false, ownAlpha_);
     }
     cairo_restore(cr_);
-    if (!kept) {
-        cairo_surface_destroy(pixels);
+}
+
+bool Painter::paintTextPixels(const TextField& field) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    Placement placement;
+    double left = 0, top = 0;
+    Rect box = field.contentBounds();
+    if (!Placement::of(m, false, placement, left, top) || !KeptPixels::fits(box, placement)) {
+        return false;
     }
+    auto draw = [&](cairo_t* cr) { Painter(cr).paintText(field); };
+    if (kept_) {
+        std::uint64_t version = field.version() * 4 + std::uint64_t(field.wantsTextInput()) * 2;
+        version ^= std::uint64_t(Fonts::generation()) << 48;
+        paintOwnPixels(kept_->text(field, version, box, placement, draw), left, top);
+        return true;
+    }
+    Kept own = drawOwnPixels(box, placement, draw);
+    paintOwnPixels(own, left, top);
+    cairo_surface_destroy(own.pixels);
     return true;
 }
 
@@ -384,6 +412,9 @@ void Painter::drawing(const DisplayObject&, const Graphics& graphics) {
 
 void Painter::text(const TextField& field) {
     if (startAt_ || clippedAway(field.contentBounds())) {
+        return;
+    }
+    if (paintTextPixels(field)) {
         return;
     }
     auto box = wholeTextBox(field);

@@ -15,7 +15,8 @@ namespace rt {
 
 class Bitmap;
 class Graphics;
-class ResampledImages;
+class KeptPixels;
+struct Kept;
 struct ShownRuns;
 class TextField;
 
@@ -69,8 +70,9 @@ class Painter {
     /// Draws images straight into `target`, the surface painted on, where nothing but the
     /// target's rectangles clips them.
     void setPixelTarget(const PixelTarget* target) { target_ = target; }
-    /// Draws bitmaps that land scaled from their kept resampled pixels where there are some.
-    void setResampledImages(ResampledImages* images) { resampled_ = images; }
+    /// Keeps the own pixels of scaled pictures and of text between frames, and draws them from
+    /// those kept where they are the same.
+    void setKeptPixels(KeptPixels* kept) { kept_ = kept; }
 
   private:
     template <class Visitor>
@@ -89,6 +91,8 @@ class Painter {
     bool paintCachedLayer(const DisplayObject& object, double alpha);
     bool paintDirect(cairo_surface_t* image, bool opaque, double alpha);
     bool paintResampled(const Bitmap& bitmap, cairo_surface_t* image);
+    bool paintTextPixels(const TextField& field);
+    void paintOwnPixels(const Kept& kept, double left, double top);
     bool paintRuns(cairo_surface_t* image, const ShownRuns& shown);
     std::optional<cairo_rectangle_int_t> wholeTextBox(const TextField& field) const;
     static bool fadedAsGroup(const DisplayObject& object);
@@ -112,7 +116,7 @@ class Painter {
     /// The alpha the current object's own bitmap is drawn with (1 when faded as a group).
     double ownAlpha_ = 1;
     const PixelTarget* target_ = nullptr;
-    ResampledImages* resampled_ = nullptr;
+    KeptPixels* kept_ = nullptr;
     /// Clips and groups entered below the root: while any holds, images go through Cairo.
     int clipDepth_ = 0;
 };

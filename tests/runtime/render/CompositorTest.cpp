@@ -359,8 +359,9 @@ TEST_F(CompositorTest, AStillSectionUnderAMovingPictureMatchesAFullDrawing) {
 
 TEST_F(CompositorTest, AScaledScreenMovingByWholePixelsMatchesAFullDrawing) {
     // A screen drawn at another scale than its pixels (transparent, half-transparent and
-    // opaque art, smoothed) is resampled once and copied while it keeps its scale and moves by
-    // whole pixels; every change to it, its scale or its place within a pixel must still show.
+    // opaque art, smoothed, and text) is drawn once and copied while it keeps its scale and
+    // moves by whole pixels; every change to it, its scale or its place within a pixel must
+    // still show.
     auto art = make<BitmapData>(64, 48, true, 0);
     art->fillRect({4, 4, 30, 20}, 0xFFCC3300);
     art->fillRect({20, 14, 30, 20}, 0x8033AAFF);
@@ -368,6 +369,12 @@ TEST_F(CompositorTest, AScaledScreenMovingByWholePixelsMatchesAFullDrawing) {
     auto screen = make<Sprite>();
     auto picture = make<Bitmap>(art, true);
     screen->addChild(picture);
+    auto title = make<TextField>();
+    title->setText("Scaled");
+    title->setPosition(6, 26);
+    title->setWidth(50);
+    title->setHeight(18);
+    screen->addChild(title);
     screen->setScale(1.125);
     screen->setPosition(3, 7);
     stage->addChild(screen);
