@@ -184,6 +184,7 @@ bool Painter::enter(const DisplayObject& object) {
         return false;
     }
     clipDepth_ += clips(object);
+    groupDepth_ += fadedAsGroup(object);
     cairo_save(cr_);
     cairo_matrix_t m = toCairo(object.matrix());
     cairo_transform(cr_, &m);
@@ -213,6 +214,7 @@ void Painter::leave(const DisplayObject& object) {
     }
     cairo_restore(cr_);
     clipDepth_ -= clips(object);
+    groupDepth_ -= fadedAsGroup(object);
 }
 
 bool Painter::paintCachedLayer(const DisplayObject& object, double alpha) {
@@ -245,9 +247,38 @@ bool Painter::paintCachedLayer(const DisplayObject& object, double alpha) {
     return true;
 }
 
+const std::vector<cairo_rectangle_int_t>* Painter::directRects() {
+    if (!target_ || groupDepth_ > 0) {
+        return nullptr;
+    }
+    if (clipDepth_ == 0) {
+        return &target_->rects;
+    }
+    // Clipped by scroll rectangles and masks of whole pixels: the pass's rectangles, cut.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    cairo_identity_matrix(cr_);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr_);
+    cairo_set_matrix(cr_, &m);
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    clipRects_.clear();
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = list->rectangles[i];
+        whole = c.x == std::floor(c.x) && c.y == std::floor(c.y) &&
+                c.width == std::floor(c.width) && c.height == std::floor(c.height);
+        for (const auto& rect : target_->rects) {
+            auto part = intersect(rect, int(c.x), int(c.y), int(c.width), int(c.height));
+            if (part.width > 0 && part.height > 0) {
+                clipRects_.push_back(part);
+            }
+        }
+    }
+    cairo_rectangle_list_destroy(list);
+    return whole ? &clipRects_ : nullptr;
+}
+
 bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
-    if (!target_ || clipDepth_ > 0 || alpha < 1 ||
-        cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
+    if (alpha < 1 || cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
         return false;
     }
     cairo_matrix_t m;
@@ -256,12 +287,16 @@ bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
         m.y0 != std::floor(m.y0)) {
         return false;
     }
+    const auto* rects = directRects();
+    if (!rects) {
+        return false;
+    }
     int x = int(m.x0), y = int(m.y0);
     int width = cairo_image_surface_get_width(image),
         height = cairo_image_surface_get_height(image);
     if (!opaque) {
         long area = 0;
-        for (const auto& rect : target_->rects) {
+        for (const auto& rect : *rects) {
             auto part = intersect(rect, x, y, width, height);
             area += long(part.width) * part.height;
         }
@@ -273,7 +308,7 @@ bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
     const auto* source =
         reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
     int sourceStride = cairo_image_surface_get_stride(image) / 4;
-    for (const auto& rect : target_->rects) {
+    for (const auto& rect : *rects) {
         auto part = intersect(rect, x, y, width, height);
         for (int row = part.y; row < part.y + part.height; ++row) {
             const std::uint32_t* from = source + (row - y) * sourceStride + (part.x - x);
@@ -291,18 +326,19 @@ bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
 }
 
 bool Painter::paintRuns(cairo_surface_t* image, const ShownRuns& shown) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr_, &m);
-    if (!target_ || clipDepth_ > 0) {
+    const auto* rects = directRects();
+    if (!rects) {
         return false;
     }
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
     int x = int(m.x0), y = int(m.y0);
     int width = cairo_image_surface_get_width(image),
         height = cairo_image_surface_get_height(image);
     const auto* source =
         reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
     int sourceStride = cairo_image_surface_get_stride(image) / 4;
-    for (const auto& rect : target_->rects) {
+    for (const auto& rect : *rects) {
         auto part = intersect(rect, x, y, width, height);
         int from = part.x - x, to = from + part.width;
         for (int row = part.y; row < part.y + part.height; ++row) {

@@ -90,6 +90,9 @@ class Painter {
 
     bool paintCachedLayer(const DisplayObject& object, double alpha);
     bool paintDirect(cairo_surface_t* image, bool opaque, double alpha);
+    /// The frame's rectangles an image may be laid on directly now; null when it is drawn
+    /// into a group or clipped other than by whole-pixel rectangles.
+    const std::vector<cairo_rectangle_int_t>* directRects();
     bool paintResampled(const Bitmap& bitmap, cairo_surface_t* image);
     bool paintTextPixels(const TextField& field);
     void paintOwnPixels(const Kept& kept, double left, double top);
@@ -119,6 +122,9 @@ class Painter {
     KeptPixels* kept_ = nullptr;
     /// Clips and groups entered below the root: while any holds, images go through Cairo.
     int clipDepth_ = 0;
+    /// Groups entered below the root: what is drawn in them does not go to the frame.
+    int groupDepth_ = 0;
+    std::vector<cairo_rectangle_int_t> clipRects_;
 };
 
 }  // namespace rt

@@ -418,6 +418,17 @@ TEST_F(CompositorTest, AScaledScreenMovingByWholePixelsMatchesAFullDrawing) {
         steps.push_back({"scaled slide 2", [&] { screen->setX(-2); }});
         steps.push_back({"scaled slide 3", [&] { screen->setX(7); }});
     }
+    // Clipped to whole pixels, then faded as a whole.
+    steps.push_back({"clip of whole pixels", [&] {
+                         screen->setScale(1.125);
+                         screen->setPosition(4, 6);
+                         screen->setScrollRect(Rect{8, 8, 32, 16});
+                     }});
+    steps.push_back({"clipped slide 1", [&] { screen->setX(10); }});
+    steps.push_back({"clipped slide 2", [&] { screen->setX(17); }});
+    steps.push_back({"faded screen", [&] { screen->setAlpha(0.5); }});
+    steps.push_back({"faded slide 1", [&] { screen->setX(23); }});
+    steps.push_back({"faded slide 2", [&] { screen->setX(29); }});
     for (const auto& step : steps) {
         step.apply();
         compositor.render(*stage);
