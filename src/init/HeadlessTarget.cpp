@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/UncaughtErrors.h"
 #include "init/Launcher.h"
 #include "runtime/core/NativeApplication.h"
 
@@ -24,7 +25,8 @@ void HeadlessTarget::frame(rt::Millis notAfter) {
     rt::Millis time = std::min(pacer_.frameTime(now(), nextSlot()), notAfter);
     Launcher::frame(host_.loop(), std::max(time, now()));
     if (composite_) {
-        composite();
+        // Errors of the drawing are dropped as the window's are.
+        UncaughtErrors::guard([&] { composite(); });
     }
 }
 

@@ -30,6 +30,22 @@ std::string systemName() {
     utsname name{};
     return uname(&name) == 0 ? std::string(name.sysname) + " " + name.release : "Linux";
 }
+/// Runs the script, or the given clock time, or until the application ends; returns the exit
+/// status.
+int runToEnd(HeadlessTarget& target, const CommandLine& line, const std::optional<Script>& script) {
+    ScriptRunner runner(target, ScriptRunner::Probe::game(), std::cout, std::cerr);
+    if (script) {
+        return runner.run(*script);
+    }
+    if (line.runMs) {
+        runner.runFor(*line.runMs);
+    } else {
+        while (!target.ended()) {
+            target.frame(std::numeric_limits<rt::Millis>::max());
+        }
+    }
+    return rt::NativeApplication::instance().exitStatus();
+}
 }  // namespace
 
 rt::Ref<Index> Launcher::launch(rt::Stage& stage, LaunchParameters parameters) {
@@ -103,20 +119,7 @@ int Launcher::runHeadless(const CommandLine& line, const std::optional<Script>& 
     if (frameLog.is_open()) {
         target.logFrames();
     }
-    ScriptRunner runner(target, ScriptRunner::Probe::game(), std::cout, std::cerr);
-    int status = 0;
-    if (script) {
-        status = runner.run(*script);
-    } else {
-        if (line.runMs) {
-            runner.runFor(*line.runMs);
-        } else {
-            while (!target.ended()) {
-                target.frame(std::numeric_limits<rt::Millis>::max());
-            }
-        }
-        status = rt::NativeApplication::instance().exitStatus();
-    }
+    const int status = runToEnd(target, line, script);
     // Written only now, so that no frame's timing pays for the writing.
     if (frameLog.is_open()) {
         target.writeFrameLog(frameLog);
