@@ -37,6 +37,12 @@ std::string conflicts(const CommandLine& line) {
     if (line.fastClock && !line.headless) {
         return "--fast-clock needs --headless";
     }
+    if (!line.frameLogPath.empty() && !line.headless) {
+        return "--frame-log needs --headless";
+    }
+    if (line.composite && !line.headless) {
+        return "--composite needs --headless";
+    }
     if (line.fastClock && line.timeScale > 1) {
         return "--fast-clock and --time-scale do not go together";
     }
@@ -77,6 +83,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
             line.headless = true;
         } else if (name == "fast-clock" && !inlineValue) {
             line.fastClock = true;
+        } else if (name == "composite" && !inlineValue) {
+            line.composite = true;
         } else if (name == "assume-online" && !inlineValue) {
             line.assumeOnline = true;
         } else if (name == "trace" && !inlineValue) {
@@ -86,6 +94,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
         } else if (name == "script") {
             if (hostValue()) {
                 line.scriptPath = value;
+            }
+        } else if (name == "frame-log") {
+            if (hostValue()) {
+                line.frameLogPath = value;
+                line.composite = true;
             }
         } else if (name == "size") {
             if (hostValue() && !parseSize(value, line.width, line.height)) {
@@ -121,11 +134,15 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments) {
 }
 
 const char* CommandLine::usage() {
-    return "Usage: zulmo-quiz [--headless [--run-ms N | --fast-clock]] [--size WxH] [--package "
-           "DIR]\n"
-           "                  [--script FILE] [--assume-online] [--time-scale N] [--trace]\n"
-           "                  [--NAME=value ...]\n"
+    return "Usage: zulmo-quiz [--headless [--run-ms N | --fast-clock] [--composite]\n"
+           "                  [--frame-log FILE]] [--size WxH] [--package DIR] [--script FILE]\n"
+           "                  [--assume-online] [--time-scale N] [--trace] [--NAME=value ...]\n"
            "       zulmo-quiz --help\n"
+           "--composite draws every frame as the window does (a headless run draws only for\n"
+           "screenshots otherwise).\n"
+           "--frame-log FILE composites every frame and writes a line per frame that drew:\n"
+           "MARK RENDER_US COPY_US DAMAGE_PX (the script's mark, the drawing's time, the time\n"
+           "of a copy of the whole frame, the pixels drawn).\n"
            "--time-scale N runs the clock N times faster (with a development server started with\n"
            "the same --time-scale).\n"
            "--trace writes the game's console trace lines.\n"

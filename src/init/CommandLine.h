@@ -1,6 +1,7 @@
 #pragma once
 // The executable's arguments: the host's own options (--headless, --size WxH, --package DIR,
-// --run-ms N, --script FILE, --fast-clock, --assume-online, --time-scale N, --trace, --help)
+// --run-ms N, --script FILE, --fast-clock, --composite, --frame-log FILE, --assume-online,
+// --time-scale N, --trace, --help)
 // and the launch parameters, every other --NAME=value.
 
 #include <optional>
@@ -21,6 +22,10 @@ struct CommandLine {
     std::string scriptPath;
     /// Headless only: waits run as fast as the game can while no network reply is pending.
     bool fastClock = false;
+    /// Headless only: every frame is composited, as the window does, not only for screenshots.
+    bool composite = false;
+    /// Headless only (and compositing): a line per frame that drew is written to this file.
+    std::string frameLogPath;
     /// The network counts as usable whatever the machine's interfaces say (loopback servers).
     bool assumeOnline = false;
     /// The clock, timers and tweens run this many times faster than the wall clock, to play

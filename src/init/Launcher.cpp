@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 
@@ -28,6 +29,22 @@ namespace {
 std::string systemName() {
     utsname name{};
     return uname(&name) == 0 ? std::string(name.sysname) + " " + name.release : "Linux";
+}
+/// Runs the script, or the given clock time, or until the application ends; returns the exit
+/// status.
+int runToEnd(HeadlessTarget& target, const CommandLine& line, const std::optional<Script>& script) {
+    ScriptRunner runner(target, ScriptRunner::Probe::game(), std::cout, std::cerr);
+    if (script) {
+        return runner.run(*script);
+    }
+    if (line.runMs) {
+        runner.runFor(*line.runMs);
+    } else {
+        while (!target.ended()) {
+            target.frame(std::numeric_limits<rt::Millis>::max());
+        }
+    }
+    return rt::NativeApplication::instance().exitStatus();
 }
 }  // namespace
 
@@ -83,22 +100,36 @@ int Launcher::runHeadless(const CommandLine& line, const std::optional<Script>& 
             [activity] { return activity->watch(rt::make<rt::RtmpConnection>()); });
         pacer.setFast([activity] { return activity->busy(); });
     }
+    // Opened before the run, so that a log that cannot be written is known at once.
+    std::ofstream frameLog;
+    if (!line.frameLogPath.empty()) {
+        frameLog.open(line.frameLogPath, std::ios::trunc);
+        if (!frameLog) {
+            std::cerr << "cannot write the frame log " << line.frameLogPath << std::endl;
+            return 1;
+        }
+    }
     setDeviceEpoch(host.loop().clock());
     rt::Ref<Index> index;
     UncaughtErrors::guard([&] { index = launch(host.stage(), line.parameters); });
     HeadlessTarget target(host, pacer);
-    ScriptRunner runner(target, ScriptRunner::Probe::game(), std::cout, std::cerr);
-    if (script) {
-        return runner.run(*script);
+    if (line.composite) {
+        target.compositeEveryFrame();
     }
-    if (line.runMs) {
-        runner.runFor(*line.runMs);
-    } else {
-        while (!target.ended()) {
-            target.frame(std::numeric_limits<rt::Millis>::max());
+    if (frameLog.is_open()) {
+        target.logFrames();
+    }
+    const int status = runToEnd(target, line, script);
+    // Written only now, so that no frame's timing pays for the writing.
+    if (frameLog.is_open()) {
+        target.writeFrameLog(frameLog);
+        frameLog.close();
+        if (!frameLog) {
+            std::cerr << "cannot write the frame log " << line.frameLogPath << std::endl;
+            return status == 0 ? 1 : status;
         }
     }
-    return rt::NativeApplication::instance().exitStatus();
+    return status;
 }
 
 int Launcher::runWindow(const CommandLine& line, const std::optional<Script>& script) {

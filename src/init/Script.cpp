@@ -55,7 +55,8 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
         {"type", ScriptVerb::Type},       {"shot", ScriptVerb::Shot},
         {"section", ScriptVerb::Section}, {"texts", ScriptVerb::Texts},
         {"buttons", ScriptVerb::Buttons}, {"await", ScriptVerb::Await},
-        {"goto", ScriptVerb::Goto},       {"quit", ScriptVerb::Quit},
+        {"goto", ScriptVerb::Goto},       {"mark", ScriptVerb::Mark},
+        {"quit", ScriptVerb::Quit},
     };
     std::vector<std::string> parts = words(line);
     auto verb = verbs.find(parts[0]);
@@ -116,6 +117,12 @@ std::string parseLine(const std::string& line, ScriptCommand& command) {
             }
             command.text = parts[1];
             return "";
+        case ScriptVerb::Mark:
+            if (parts.size() != 2) {
+                return "mark takes a name, or - for none";
+            }
+            command.text = parts[1];
+            return "";
         case ScriptVerb::Section:
         case ScriptVerb::Texts:
         case ScriptVerb::Buttons:
@@ -172,5 +179,6 @@ const char* Script::help() {
     return "Script commands, one a line: wait MS | tap X Y | press X Y | move X Y | release X Y |\n"
            "  tap|press|release @NAME | key back|enter|backspace | type TEXT | shot FILE.png |\n"
            "  section | texts | buttons | await SECTION MS | await @NAME MS | goto SECTION |\n"
-           "  quit\n";
+           "  mark NAME|- | quit\n"
+           "mark names the frames that follow in the frame log (- for none).\n";
 }

@@ -20,6 +20,7 @@ enum class ScriptVerb {
     Buttons,
     Await,
     Goto,
+    Mark,
     Quit
 };
 
@@ -34,7 +35,7 @@ struct ScriptCommand {
     /// The key code of key.
     unsigned keyCode = 0;
     /// The text of type, the file of shot, the section path of await and goto, the button name
-    /// of tap, press and release @NAME.
+    /// of tap, press and release @NAME, the name of mark ("-" for none).
     std::string text;
     /// tap, press and release @NAME: the centre of the topmost button of that name.
     bool byName = false;

@@ -110,6 +110,9 @@ bool ScriptRunner::execute(const ScriptCommand& command) {
         case ScriptVerb::Buttons:
             printButtons();
             return true;
+        case ScriptVerb::Mark:
+            target_.mark(command.text);
+            return true;
         case ScriptVerb::Quit:
             return false;
         default: {

@@ -4,7 +4,8 @@
 // stops at `quit`, at the end of the script, at a failing command (with its line number) or
 // when the application ends the run itself. `texts` prints what the text fields show,
 // `buttons` the canvas buttons a press reaches; tap, press and release @NAME press the topmost
-// button of that name at its centre; `goto` moves to a section by its path.
+// button of that name at its centre; `goto` moves to a section by its path; `mark` names the
+// frames that follow for the target's frame log.
 
 #include <functional>
 #include <ostream>

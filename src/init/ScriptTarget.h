@@ -20,4 +20,6 @@ class ScriptTarget {
     virtual bool ended() const = 0;
     /// Writes the stage as drawn now to a PNG file; false when it cannot be written.
     virtual bool screenshot(const std::string& path) = 0;
+    /// Names the frames that follow in the frame log, where the target keeps one.
+    virtual void mark(const std::string& /*name*/) {}
 };

@@ -148,6 +148,40 @@ TEST_F(ScriptRunnerTest, ShotsSaveTheStageAsDrawn) {
     EXPECT_EQ(shot->getPixel32(10, 10) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+TEST_F(ScriptRunnerTest, EveryFrameThatDrawsIsLoggedUnderTheMarkBeforeIt) {
+    target_.logFrames();
+    clock_.callLater(100, [this] { button_->setX(60); });
+    clock_.callLater(250, [this] { button_->setX(70); });
+    EXPECT_EQ(run("wait 50\nmark slide\nwait 150\nmark -\nwait 100"), 0);
+    // Composited without a screenshot: the frame shows the last move.
+    EXPECT_EQ(host_.compositor().frame().getPixel32(65, 100) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(host_.compositor().frame().getPixel32(75, 100) & 0xFFFFFF, 0x336699u);
+
+    std::ostringstream log;
+    target_.writeFrameLog(log);
+    std::istringstream lines(log.str());
+    std::vector<std::string> marks;
+    std::vector<long> damage;
+    std::string mark;
+    double renderUs = -1, copyUs = -1;
+    long pixels = 0;
+    while (lines >> mark >> renderUs >> copyUs >> pixels) {
+        marks.push_back(mark);
+        damage.push_back(pixels);
+        EXPECT_GE(renderUs, 0);
+        EXPECT_GT(copyUs, 0) << "the whole frame is copied";
+    }
+    EXPECT_TRUE(lines.eof()) << log.str();
+    // The first frame draws the whole stage, each move only what it covered.
+    EXPECT_EQ(marks, (std::vector<std::string>{"-", "slide", "-"})) << log.str();
+    ASSERT_EQ(damage.size(), 3u);
+    EXPECT_EQ(damage[0], 320 * 480);
+    for (long moved : {damage[1], damage[2]}) {
+        EXPECT_GE(moved, 110 * 100);
+        EXPECT_LT(moved, 320 * 480);
+    }
+}
+
 TEST_F(ScriptRunnerTest, QuitEndsTheRunThroughTheApplication) {
     bool exiting = false;
     rt::NativeApplication::instance().addListener(rt::Event::EXITING,

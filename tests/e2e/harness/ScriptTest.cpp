@@ -46,6 +46,10 @@ TEST(Script, ReadsEveryCommand) {
     EXPECT_EQ(go.text, "register");
     EXPECT_EQ(only("quit").verb, ScriptVerb::Quit);
     EXPECT_EQ(only("buttons").verb, ScriptVerb::Buttons);
+    ScriptCommand mark = only("mark slide");
+    EXPECT_EQ(mark.verb, ScriptVerb::Mark);
+    EXPECT_EQ(mark.text, "slide");
+    EXPECT_EQ(only("mark -").text, "-");
     for (const char* line : {"tap @btLevel3Up", "press @btLevel3Up", "release @btLevel3Up"}) {
         ScriptCommand named = only(line);
         EXPECT_TRUE(named.byName) << line;
@@ -92,6 +96,8 @@ TEST(Script, RefusesAMalformedLineWithItsNumber) {
              {"tap @btBack 2", "line 1: tap takes X Y in stage pixels or @NAME"},
              {"buttons all", "line 1: buttons takes nothing"},
              {"quit 0", "line 1: quit takes nothing"},
+             {"mark", "line 1: mark takes a name, or - for none"},
+             {"mark home slide", "line 1: mark takes a name, or - for none"},
              {"WAIT 10", "line 1: unknown command \"WAIT\""},
          }) {
         std::string error;

@@ -21,6 +21,13 @@ TEST(ScriptedRunOptions, AreHostOptions) {
 
     EXPECT_EQ(CommandLine::parse({"--headless", "--time-scale", "20"}).timeScale, 20);
     EXPECT_EQ(CommandLine::parse({"--time-scale=5"}).timeScale, 5) << "a window runs faster too";
+
+    EXPECT_FALSE(plain.composite) << "a headless run draws only for screenshots";
+    EXPECT_TRUE(CommandLine::parse({"--headless", "--composite"}).composite);
+    CommandLine logged = CommandLine::parse({"--headless", "--frame-log", "frames.txt"});
+    EXPECT_EQ(logged.error, "");
+    EXPECT_EQ(logged.frameLogPath, "frames.txt");
+    EXPECT_TRUE(logged.composite) << "a frame log needs every frame drawn";
 }
 
 TEST(ScriptedRunOptions, RefuseWhatCannotGoTogether) {
@@ -35,6 +42,9 @@ TEST(ScriptedRunOptions, RefuseWhatCannotGoTogether) {
              {{"--script"}, "--script needs a value"},
              {{"--headless", "--fast-clock", "--time-scale", "10"},
               "--fast-clock and --time-scale do not go together"},
+             {{"--composite"}, "--composite needs --headless"},
+             {{"--frame-log", "frames.txt"}, "--frame-log needs --headless"},
+             {{"--headless", "--frame-log"}, "--frame-log needs a value"},
              {{"--time-scale", "0"}, "--time-scale takes a whole number from 1 to 100"},
              {{"--time-scale", "101"}, "--time-scale takes a whole number from 1 to 100"},
              {{"--time-scale", "2x"}, "--time-scale takes a whole number from 1 to 100"},
