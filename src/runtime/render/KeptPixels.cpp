@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "runtime/display/TextField.h"
+#include "runtime/display/DisplayObject.h"
 #include "runtime/raster/ImagePaint.h"
 
 namespace rt {
@@ -111,7 +111,7 @@ KeptPixels::~KeptPixels() {
         drop(entry);
         cairo_surface_destroy(image);
     }
-    for (auto& [field, entry] : texts_) {
+    for (auto& [object, entry] : drawings_) {
         drop(entry.second);
     }
 }
@@ -151,13 +151,14 @@ const Kept& KeptPixels::image(cairo_surface_t* image, std::uint64_t version, int
     });
 }
 
-const Kept& KeptPixels::text(const TextField& field, std::uint64_t version, const Rect& area,
-                             const Placement& placement, const DrawInto& draw) {
-    auto& [owner, entry] = texts_[&field];
-    if (owner.get() != &field) {
+const Kept& KeptPixels::drawing(const DisplayObject& object, std::uint64_t version,
+                                const Rect& area, const Placement& placement,
+                                const DrawInto& draw) {
+    auto& [owner, entry] = drawings_[&object];
+    if (owner.get() != &object) {
         drop(entry);
         entry = {};
-        owner = WeakRef<TextField>(const_cast<TextField*>(&field));
+        owner = WeakRef<DisplayObject>(const_cast<DisplayObject*>(&object));
     }
     return use(entry, version, placement, [&] { return drawOwnPixels(area, placement, draw); });
 }
@@ -175,7 +176,7 @@ void KeptPixels::endFrame() {
         cairo_surface_destroy(it->first);
         it = images_.erase(it);
     }
-    for (auto it = texts_.begin(); it != texts_.end();) {
+    for (auto it = drawings_.begin(); it != drawings_.end();) {
         auto& [owner, entry] = it->second;
         if (entry.used && owner.get() == it->first) {
             entry.used = false;
@@ -183,7 +184,7 @@ void KeptPixels::endFrame() {
             continue;
         }
         drop(entry);
-        it = texts_.erase(it);
+        it = drawings_.erase(it);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// Internal to the drawing code: pictures drawn scaled and text, drawn on pixels of their own
-// laid on the frame's pixel grid, then laid on the frame. Every painter draws them so, so that
-// the compositor can keep those pixels while what they show stays the same and copy them
-// while it moves by whole pixels (a screen drawn at another scale than its pixels, sliding),
-// and still draw exactly what a full drawing does.
+// Internal to the drawing code: pictures drawn scaled, text and vector drawings, drawn on pixels of
+// their own laid on the frame's pixel grid, then laid on the frame. Every painter draws them so, so
+// that the compositor can keep those pixels while what they show stays the same and copy them while
+// it moves by whole pixels (a screen drawn at another scale than its pixels, sliding), and still
+// draw exactly what a full drawing does.
 
 #include <cairo.h>
 
@@ -18,7 +18,7 @@
 
 namespace rt {
 
-class TextField;
+class DisplayObject;
 
 /// How a drawing lands on the frame: its scale and where its origin falls within a pixel.
 struct Placement {
@@ -73,9 +73,9 @@ class KeptPixels {
     /// earlier frame that asked for the same, or drawn now.
     const Kept& image(cairo_surface_t* image, std::uint64_t version, int width, int height,
                       const Placement& placement);
-    /// The same for a text field whose drawing is of `version`.
-    const Kept& text(const TextField& field, std::uint64_t version, const Rect& area,
-                     const Placement& placement, const DrawInto& draw);
+    /// The same for what an object draws itself (its words, its vector drawing), of `version`.
+    const Kept& drawing(const DisplayObject& owner, std::uint64_t version, const Rect& area,
+                        const Placement& placement, const DrawInto& draw);
     /// Ends a frame: lets go of what was not asked for in it or whose owner is gone.
     void endFrame();
 
@@ -99,8 +99,8 @@ class KeptPixels {
 
     /// By image; each holds a reference to its image, so no other takes its address.
     std::unordered_map<cairo_surface_t*, Entry> images_;
-    /// By text field, with a weak reference that tells whether it is still the same.
-    std::unordered_map<const TextField*, std::pair<WeakRef<TextField>, Entry>> texts_;
+    /// By object, with a weak reference that tells whether it is still the same.
+    std::unordered_map<const DisplayObject*, std::pair<WeakRef<DisplayObject>, Entry>> drawings_;
 };
 
 }  // namespace rt

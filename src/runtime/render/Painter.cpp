@@ -431,7 +431,7 @@ bool Painter::paintTextPixels(const TextField& field) {
     if (kept_) {
         std::uint64_t version = field.version() * 4 + std::uint64_t(field.wantsTextInput()) * 2;
         version ^= std::uint64_t(Fonts::generation()) << 48;
-        paintOwnPixels(kept_->text(field, version, box, placement, draw), left, top);
+        paintOwnPixels(kept_->drawing(field, version, box, placement, draw), left, top);
         return true;
     }
     Kept own = drawOwnPixels(box, placement, draw);
@@ -440,10 +440,41 @@ bool Painter::paintTextPixels(const TextField& field) {
     return true;
 }
 
-void Painter::drawing(const DisplayObject&, const Graphics& graphics) {
-    if (!startAt_) {
+void Painter::drawing(const DisplayObject& object, const Graphics& graphics) {
+    if (!startAt_ && !paintGraphicsPixels(object, graphics)) {
         paintGraphics(graphics);
     }
+}
+
+bool Painter::paintGraphicsPixels(const DisplayObject& object, const Graphics& graphics) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    Placement placement;
+    double left = 0, top = 0;
+    Rect area = graphics.bounds();
+    if (!Placement::of(m, false, placement, left, top) || !KeptPixels::fits(area, placement)) {
+        return false;
+    }
+    if (graphics.empty() || clippedAway(area)) {
+        return true;
+    }
+    auto draw = [&](cairo_t* cr) { Painter(cr).paintGraphics(graphics); };
+    if (kept_) {
+        // What its bitmap fills show is part of what it draws.
+        std::uint64_t version = graphics.version();
+        for (const auto& part : graphics.parts()) {
+            if (part.fill && part.fill->bitmap) {
+                version = version * 31 + part.fill->bitmap->version();
+                version = version * 31 + std::uint64_t(std::uintptr_t(part.fill->bitmap.get()));
+            }
+        }
+        paintOwnPixels(kept_->drawing(object, version, area, placement, draw), left, top);
+        return true;
+    }
+    Kept own = drawOwnPixels(area, placement, draw);
+    paintOwnPixels(own, left, top);
+    cairo_surface_destroy(own.pixels);
+    return true;
 }
 
 void Painter::text(const TextField& field) {

@@ -95,6 +95,7 @@ class Painter {
     const std::vector<cairo_rectangle_int_t>* directRects();
     bool paintResampled(const Bitmap& bitmap, cairo_surface_t* image);
     bool paintTextPixels(const TextField& field);
+    bool paintGraphicsPixels(const DisplayObject& object, const Graphics& graphics);
     void paintOwnPixels(const Kept& kept, double left, double top);
     bool paintRuns(cairo_surface_t* image, const ShownRuns& shown);
     std::optional<cairo_rectangle_int_t> wholeTextBox(const TextField& field) const;
