@@ -14,6 +14,8 @@
 #include "runtime/host/FrameLoop.h"
 #include "runtime/render/Compositor.h"
 
+struct SDL_Window;
+
 namespace rt {
 
 struct SdlHostOptions {
@@ -60,6 +62,11 @@ class SdlHost {
     static std::string osDescription();
     /// The pixel size of the display the window is on.
     ScreenSize screenResolution() const;
+    /// The area of the window the last frame copied and updated (empty when it showed nothing
+    /// new): the frame's damage, or all of it when the window's surface was new or invalidated.
+    Rect lastPresent() const { return presented_; }
+    /// The SDL window, for what SDL offers beyond this host.
+    SDL_Window* window() const;
 
   private:
     struct Sdl;
@@ -81,6 +88,7 @@ class SdlHost {
     bool quit_ = false;
     int timeScale_ = 1;
     std::function<std::uint64_t()> ticks_;
+    Rect presented_;
 };
 
 }  // namespace rt
