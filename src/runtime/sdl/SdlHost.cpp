@@ -297,6 +297,7 @@ void SdlHost::pollEvents() {
                 app.deactivate();
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
+                sdl_->stale = true;  // a phone may have dropped what the window showed
                 app.activate();
                 break;
             case SDL_WINDOWEVENT:

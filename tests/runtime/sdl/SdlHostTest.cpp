@@ -247,8 +247,8 @@ TEST_F(SdlHostTest, ASmallChangeCopiesOnlyItsRectangleToTheWindow) {
     EXPECT_TRUE(host.lastPresent().isEmpty()) << "nothing changed, nothing handed over";
 }
 
-// Whatever the window showed may be gone once it is shown, exposed or resized, so the next
-// present copies the whole frame, also when nothing in it changed.
+// Whatever the window showed may be gone once it is shown, exposed, resized or back from the
+// background, so the next present copies the whole frame, also when nothing in it changed.
 TEST_F(SdlHostTest, AnInvalidatedSurfaceIsCopiedWhole) {
     auto pushWindowEvent = [](Uint8 event) {
         return [event](SdlHost&) {
@@ -270,6 +270,13 @@ TEST_F(SdlHostTest, AnInvalidatedSurfaceIsCopiedWhole) {
              Case{"exposed", pushWindowEvent(SDL_WINDOWEVENT_EXPOSED), {0, 0, 200, 300}},
              Case{
                  "resized to its size", pushWindowEvent(SDL_WINDOWEVENT_RESIZED), {0, 0, 200, 300}},
+             Case{"back in the foreground",
+                  [](SdlHost&) {
+                      SDL_Event e{};
+                      e.type = SDL_APP_DIDENTERFOREGROUND;
+                      push(e);
+                  },
+                  {0, 0, 200, 300}},
              Case{"resized",
                   [](SdlHost& host) { SDL_SetWindowSize(host.window(), 240, 320); },
                   {0, 0, 240, 320}},
