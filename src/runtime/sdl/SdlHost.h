@@ -1,9 +1,10 @@
 #pragma once
 // The real window: opens an SDL2 window (portrait 360 by 640 on a desktop unless told
-// otherwise, full screen on phones), runs the frame loop on the wall clock, presents the
-// compositor's frame, and turns the platform's input and application notices into the
-// runtime's: one pointer in stage pixels, keys (Escape and the Android back key as
-// KeyboardEvent::BACK), text input while an input field has focus, activate and deactivate.
+// otherwise, full screen on phones), runs the frame loop on the wall clock, presents what
+// changed in the compositor's frame through the window's own surface, and turns the platform's
+// input and application notices into the runtime's: one pointer in stage pixels, keys (Escape and
+// the Android back key as KeyboardEvent::BACK), text input while an input field has focus, activate
+// and deactivate.
 
 #include <cstdint>
 #include <functional>
