@@ -7,7 +7,10 @@
 #include <asio/io_context.hpp>
 #include <asio/posix/stream_descriptor.hpp>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "runtime/core/NativeApplication.h"
 #include "runtime/core/Tween.h"
@@ -64,28 +67,57 @@ std::uint32_t keyCodeOf(const SDL_Keysym& key) {
     }
 }
 
+/// The whole pixels `area` touches.
+SDL_Rect pixelRect(const Rect& area) {
+    const int left = int(std::floor(area.left())), top = int(std::floor(area.top()));
+    return {left, top, int(std::ceil(area.right())) - left, int(std::ceil(area.bottom())) - top};
+}
+
+/// Copies `rect` of the frame (32-bit ARGB) into the same place of `surface`, converting only
+/// where the surface's pixels are laid out otherwise. False when the surface cannot be written.
+bool copyToSurface(const BitmapData& frame, const SDL_Rect& rect, SDL_Surface& surface) {
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
+        return false;
+    }
+    const int stride = frame.stride();
+    const auto* from = static_cast<const Uint8*>(frame.pixels()) + std::ptrdiff_t(rect.y) * stride +
+                       std::ptrdiff_t(rect.x) * 4;
+    auto* to = static_cast<Uint8*>(surface.pixels) + std::ptrdiff_t(rect.y) * surface.pitch +
+               std::ptrdiff_t(rect.x) * surface.format->BytesPerPixel;
+    const Uint32 format = surface.format->format;
+    bool copied = true;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888) {
+        for (int row = 0; row < rect.h; ++row) {
+            std::memcpy(to + std::ptrdiff_t(row) * surface.pitch,
+                        from + std::ptrdiff_t(row) * stride, std::size_t(rect.w) * 4);
+        }
+    } else {
+        copied = SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_ARGB8888, from, stride, format,
+                                   to, surface.pitch) == 0;
+    }
+    if (SDL_MUSTLOCK(&surface)) {
+        SDL_UnlockSurface(&surface);
+    }
+    return copied;
+}
+
 }  // namespace
 
 struct SdlHost::Sdl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int width = 0;  // of the stage and texture
+    int width = 0;  // of the window when it opened
     int height = 0;
+    /// The window's surface must be copied whole: it is new, or was shown, exposed, resized
+    /// or lost since the last present.
+    bool stale = true;
+    SDL_Surface* surface = nullptr;  // the window's, as last presented
     bool textInput = false;
     bool keepAwake = false;
-    bool exposed = true;
     std::optional<SDL_FingerID> finger;
     Uint64 startTicks = 0;
     Millis startTime = 0;
 
     ~Sdl() {
-        if (texture) {
-            SDL_DestroyTexture(texture);
-        }
-        if (renderer) {
-            SDL_DestroyRenderer(renderer);
-        }
         if (window) {
             SDL_DestroyWindow(window);
         }
@@ -100,6 +132,12 @@ struct SdlHost::Sdl {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
         }
+        // X11 shows the window's surface through shared-memory images, updating only the
+        // rectangles asked; left to itself SDL streams the surface through an OpenGL texture,
+        // which on a machine without a GPU is software OpenGL copying the whole window.
+        if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         auto sdl = std::make_unique<Sdl>();
         Uint32 flags = SDL_WINDOW_SHOWN;
         if (options.fullScreen || onPhone()) {
@@ -111,29 +149,13 @@ struct SdlHost::Sdl {
         if (!sdl->window) {
             throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
         }
-        sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!sdl->renderer) {
-            sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (!sdl->renderer) {
-            throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
+        if (!SDL_GetWindowSurface(sdl->window)) {
+            throw std::runtime_error(std::string("SDL window surface: ") + SDL_GetError());
         }
         SDL_GetWindowSize(sdl->window, &sdl->width, &sdl->height);
-        sdl->makeTexture();
         SDL_StopTextInput();
         SDL_EnableScreenSaver();
         return sdl;
-    }
-
-    void makeTexture() {
-        if (texture) {
-            SDL_DestroyTexture(texture);
-        }
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    std::max(width, 1), std::max(height, 1));
-        if (!texture) {
-            throw std::runtime_error(std::string("SDL texture: ") + SDL_GetError());
-        }
     }
 
     /// Window coordinates to stage pixels (they differ on high-density displays).
@@ -275,6 +297,7 @@ void SdlHost::pollEvents() {
                 app.deactivate();
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
+                sdl_->stale = true;  // a phone may have dropped what the window showed
                 app.activate();
                 break;
             case SDL_WINDOWEVENT:
@@ -282,10 +305,13 @@ void SdlHost::pollEvents() {
                     app.activate();
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     app.deactivate();
-                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    sdl_->exposed = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     s.resize(e.window.data1, e.window.data2);
+                    sdl_->stale = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    sdl_->stale = true;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -352,29 +378,35 @@ void SdlHost::pollEvents() {
 }
 
 void SdlHost::present() {
-    bool drawn = compositor_.render(stage());
-    const BitmapData& frame = compositor_.frame();
-    if (frame.width() != sdl_->width || frame.height() != sdl_->height) {
-        sdl_->width = frame.width();
-        sdl_->height = frame.height();
-        sdl_->makeTexture();
-        drawn = true;
+    const bool drawn = compositor_.render(stage());
+    presented_ = {};
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl_->window);
+    if (!surface) {
+        sdl_->stale = true;  // lost for now: the next frame asks again
+        return;
     }
-    if (!drawn && !sdl_->exposed) {
+    if (surface != sdl_->surface) {
+        sdl_->surface = surface;
+        sdl_->stale = true;
+    }
+    if (!drawn && !sdl_->stale) {
         return;  // nothing changed: the window keeps showing the last frame
     }
-    Rect damage = drawn && !sdl_->exposed ? compositor_.lastDamage() : frame.rect();
-    SDL_Rect area{int(damage.x), int(damage.y), int(damage.width), int(damage.height)};
-    if (area.w > 0 && area.h > 0) {
-        auto* pixels = static_cast<const unsigned char*>(frame.pixels());
-        int stride = frame.stride();
-        SDL_UpdateTexture(sdl_->texture, &area,
-                          pixels + std::ptrdiff_t(area.y) * stride + area.x * 4, stride);
+    const BitmapData& frame = compositor_.frame();
+    const Rect area = (sdl_->stale ? frame.rect() : compositor_.lastDamage())
+                          .intersected({0, 0, double(surface->w), double(surface->h)});
+    const SDL_Rect rect = pixelRect(area);
+    if (rect.w <= 0 || rect.h <= 0) {
+        sdl_->stale = false;
+        return;
     }
-    SDL_RenderClear(sdl_->renderer);
-    SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
-    SDL_RenderPresent(sdl_->renderer);
-    sdl_->exposed = false;
+    if (!copyToSurface(frame, rect, *surface) ||
+        SDL_UpdateWindowSurfaceRects(sdl_->window, &rect, 1) != 0) {
+        sdl_->stale = true;
+        return;
+    }
+    sdl_->stale = false;
+    presented_ = {double(rect.x), double(rect.y), double(rect.w), double(rect.h)};
 }
 
 void SdlHost::syncTextInput() {
@@ -414,6 +446,10 @@ std::optional<ScreenSize> SdlHost::parseSize(const std::string& text) {
 
 std::string SdlHost::osDescription() {
     return SDL_GetPlatform();
+}
+
+SDL_Window* SdlHost::window() const {
+    return sdl_->window;
 }
 
 ScreenSize SdlHost::screenResolution() const {

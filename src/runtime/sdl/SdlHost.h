@@ -1,9 +1,10 @@
 #pragma once
 // The real window: opens an SDL2 window (portrait 360 by 640 on a desktop unless told
-// otherwise, full screen on phones), runs the frame loop on the wall clock, presents the
-// compositor's frame, and turns the platform's input and application notices into the
-// runtime's: one pointer in stage pixels, keys (Escape and the Android back key as
-// KeyboardEvent::BACK), text input while an input field has focus, activate and deactivate.
+// otherwise, full screen on phones), runs the frame loop on the wall clock, presents what
+// changed in the compositor's frame through the window's own surface, and turns the platform's
+// input and application notices into the runtime's: one pointer in stage pixels, keys (Escape and
+// the Android back key as KeyboardEvent::BACK), text input while an input field has focus, activate
+// and deactivate.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,8 @@
 
 #include "runtime/host/FrameLoop.h"
 #include "runtime/render/Compositor.h"
+
+struct SDL_Window;
 
 namespace rt {
 
@@ -60,6 +63,11 @@ class SdlHost {
     static std::string osDescription();
     /// The pixel size of the display the window is on.
     ScreenSize screenResolution() const;
+    /// The area of the window the last frame copied and updated (empty when it showed nothing
+    /// new): the frame's damage, or all of it when the window's surface was new or invalidated.
+    Rect lastPresent() const { return presented_; }
+    /// The SDL window, for what SDL offers beyond this host.
+    SDL_Window* window() const;
 
   private:
     struct Sdl;
@@ -81,6 +89,7 @@ class SdlHost {
     bool quit_ = false;
     int timeScale_ = 1;
     std::function<std::uint64_t()> ticks_;
+    Rect presented_;
 };
 
 }  // namespace rt

@@ -3,8 +3,12 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 #include "runtime/core/NativeApplication.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/SwipeGesture.h"
@@ -13,7 +17,28 @@
 
 using namespace rt;
 
+namespace rt {
+inline void PrintTo(const Rect& r, std::ostream* out) {
+    *out << r.x << "," << r.y << " " << r.width << "x" << r.height;
+}
+}  // namespace rt
+
 namespace {
+
+/// A pixel of the window's surface, as 0xRRGGBB.
+std::uint32_t pixelOf(const SDL_Surface& surface, int x, int y) {
+    const auto* row = static_cast<const Uint8*>(surface.pixels) + std::ptrdiff_t(y) * surface.pitch;
+    Uint32 raw = 0;
+    std::memcpy(&raw, row + std::ptrdiff_t(x) * surface.format->BytesPerPixel,
+                surface.format->BytesPerPixel);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(raw, surface.format, &r, &g, &b);
+    return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
+}
+
+Ref<Bitmap> square(std::uint32_t rgb, int size) {
+    return make<Bitmap>(make<BitmapData>(size, size, false, 0xFF000000 | rgb));
+}
 
 class SdlHostTest : public testing::Test {
   protected:
@@ -195,6 +220,82 @@ TEST_F(SdlHostTest, KeepsAwakeOnRequestAndDescribesThePlatform) {
     ScreenSize screen = host.screenResolution();
     EXPECT_GT(screen.width, 0);
     EXPECT_GT(screen.height, 0);
+}
+
+// A small change reaches the window as its own rectangle: copying the whole frame for it made
+// presenting cost more than drawing.
+TEST_F(SdlHostTest, ASmallChangeCopiesOnlyItsRectangleToTheWindow) {
+    SdlHost host(SdlHostOptions{.width = 200, .height = 300});
+    auto dot = square(0xD03030, 10);
+    dot->setX(20);
+    dot->setY(20);
+    host.stage().addChild(dot);
+    host.runFrame();
+    EXPECT_EQ(host.lastPresent(), (Rect{0, 0, 200, 300})) << "a new surface is copied whole";
+
+    dot->setX(100);
+    host.runFrame();
+    EXPECT_EQ(host.lastPresent(), host.compositor().lastDamage());
+    // Both places of the square, with the compositor's margin: a thirtieth of the window.
+    EXPECT_LE(host.lastPresent().width * host.lastPresent().height, 100 * 20);
+    SDL_Surface* surface = SDL_GetWindowSurface(host.window());
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(pixelOf(*surface, 105, 25), 0xD03030u);
+    EXPECT_EQ(pixelOf(*surface, 25, 25), 0xFFFFFFu);
+
+    host.runFrame();
+    EXPECT_TRUE(host.lastPresent().isEmpty()) << "nothing changed, nothing handed over";
+}
+
+// Whatever the window showed may be gone once it is shown, exposed, resized or back from the
+// background, so the next present copies the whole frame, also when nothing in it changed.
+TEST_F(SdlHostTest, AnInvalidatedSurfaceIsCopiedWhole) {
+    auto pushWindowEvent = [](Uint8 event) {
+        return [event](SdlHost&) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = event;
+            e.window.data1 = 200;
+            e.window.data2 = 300;
+            push(e);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SdlHost&)> invalidate;
+        Rect whole;
+    };
+    for (const Case& c : {
+             Case{"shown", pushWindowEvent(SDL_WINDOWEVENT_SHOWN), {0, 0, 200, 300}},
+             Case{"exposed", pushWindowEvent(SDL_WINDOWEVENT_EXPOSED), {0, 0, 200, 300}},
+             Case{
+                 "resized to its size", pushWindowEvent(SDL_WINDOWEVENT_RESIZED), {0, 0, 200, 300}},
+             Case{"back in the foreground",
+                  [](SdlHost&) {
+                      SDL_Event e{};
+                      e.type = SDL_APP_DIDENTERFOREGROUND;
+                      push(e);
+                  },
+                  {0, 0, 200, 300}},
+             Case{"resized",
+                  [](SdlHost& host) { SDL_SetWindowSize(host.window(), 240, 320); },
+                  {0, 0, 240, 320}},
+         }) {
+        SdlHost host(SdlHostOptions{.width = 200, .height = 300});
+        host.stage().addChild(square(0x2040D0, 10));
+        host.runFrame();
+        host.runFrame();
+        ASSERT_TRUE(host.lastPresent().isEmpty()) << c.name;
+
+        c.invalidate(host);
+        host.runFrame();
+        EXPECT_EQ(host.lastPresent(), c.whole) << c.name;
+        SDL_Surface* surface = SDL_GetWindowSurface(host.window());
+        ASSERT_NE(surface, nullptr) << c.name;
+        EXPECT_EQ(pixelOf(*surface, 5, 5), 0x2040D0u) << c.name;
+        EXPECT_EQ(pixelOf(*surface, int(c.whole.width) - 1, int(c.whole.height) - 1), 0xFFFFFFu)
+            << c.name;
+    }
 }
 
 TEST(SdlHostSize, ParsesWidthByHeight) {
