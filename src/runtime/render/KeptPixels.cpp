@@ -9,7 +9,7 @@ namespace rt {
 
 namespace {
 
-/// A run of opaque pixels shorter than this between blended ones is blended with them.
+/// A run of opaque pixels shorter than this after blended ones is blended with them.
 constexpr std::int32_t MIN_COPY = 8;
 
 /// Pixels left free around a drawing, for its smoothed edges.
@@ -45,7 +45,31 @@ bool Placement::of(const cairo_matrix_t& m, bool smoothing, Placement& placement
     return true;
 }
 
+namespace {
+
+/// The kind of pixel runs are made of: 0 transparent, 1 partly covered, 2 opaque.
+int kindOf(std::uint32_t pixel) {
+    return pixel == 0 ? 0 : (pixel >> 24 == 255 ? 2 : 1);
+}
+
+/// The kind of a block of pixels when all are of one kind, else -1.
+int blockKind(const std::uint32_t* p, int n) {
+    std::uint32_t any = 0, all = ~0u;
+    for (int i = 0; i < n; ++i) {
+        any |= p[i];
+        all &= p[i];
+    }
+    if (any == 0) {
+        return 0;
+    }
+    return all >> 24 == 255 ? 2 : -1;
+}
+
+}  // namespace
+
 ShownRuns ShownRuns::of(cairo_surface_t* image) {
+    // Screens are mostly empty or opaque: blocks of one kind are taken whole.
+    constexpr int BLOCK = 8;
     ShownRuns shown;
     int width = cairo_image_surface_get_width(image),
         height = cairo_image_surface_get_height(image);
@@ -57,19 +81,28 @@ ShownRuns ShownRuns::of(cairo_surface_t* image) {
         std::size_t rowStart = shown.runs.size();
         shown.rows.push_back(std::uint32_t(rowStart));
         const std::uint32_t* row = pixels + std::ptrdiff_t(y) * stride;
+        int runKind = 0, runStart = 0;
+        auto extend = [&](int x, int kind) {
+            if (kind != runKind) {
+                if (runKind != 0) {
+                    addRun(shown.runs, rowStart, runStart, x - runStart, runKind == 2);
+                }
+                runKind = kind;
+                runStart = x;
+            }
+        };
         for (int x = 0; x < width;) {
-            if (row[x] == 0) {
-                ++x;
+            int n = std::min(BLOCK, width - x);
+            if (int kind = blockKind(row + x, n); kind >= 0) {
+                extend(x, kind);
+                x += n;
                 continue;
             }
-            bool opaque = row[x] >> 24 == 255;
-            int end = x + 1;
-            while (end < width && row[end] != 0 && (row[end] >> 24 == 255) == opaque) {
-                ++end;
+            for (int end = x + n; x < end; ++x) {
+                extend(x, kindOf(row[x]));
             }
-            addRun(shown.runs, rowStart, x, end - x, opaque);
-            x = end;
         }
+        extend(width, 0);
     }
     shown.rows.push_back(std::uint32_t(shown.runs.size()));
     return shown;
