@@ -1,6 +1,7 @@
 #pragma once
 // Short forms of the tweens the shared widgets run: fades, moves and width changes of one
-// display object, keyed by that object so killing its tweens stops them all.
+// display object, keyed by that object so killing its tweens stops them all. Moves land on
+// whole stage pixels at every step (see StagePixels), so what moves is copied, not resampled.
 
 #include <functional>
 
