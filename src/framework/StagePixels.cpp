@@ -92,6 +92,14 @@ double StagePixels::wholeY(const rt::DisplayObject& object, double y) {
     return nearestWhole(parent.d, parent.ty, y);
 }
 
+double StagePixels::wholeWidth(const rt::DisplayObject& object, double width) {
+    const rt::Matrix own = toStage(object);
+    if (own.b != 0 || own.c != 0 || own.a == 0) {
+        return width;
+    }
+    return nearestWhole(own.a, own.tx, width);
+}
+
 rt::TweenProperty StagePixels::x(rt::DisplayObject& object, double to) {
     return {[&object] { return object.x(); },
             [&object, to](double v) { object.setX(v == to ? to : wholeX(object, v)); }, to};

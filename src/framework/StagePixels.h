@@ -30,6 +30,10 @@ class StagePixels {
     static double wholeX(const rt::DisplayObject& object, double x);
     static double wholeY(const rt::DisplayObject& object, double y);
 
+    /// The width nearest `width` at which something drawn from `object`'s origin ends on a
+    /// whole stage pixel; `width` itself where the object turns.
+    static double wholeWidth(const rt::DisplayObject& object, double width);
+
     /// A tween of `object`'s x (y) to `to` that lands on whole stage pixels at every step and
     /// on `to` itself at the end.
     static rt::TweenProperty x(rt::DisplayObject& object, double to);

@@ -38,6 +38,16 @@ rt::TweenHandle Motion::width(Box& target, double to, double seconds, rt::TweenO
         std::move(options));
 }
 
+rt::TweenHandle Motion::reveal(Box& target, double to, double seconds, rt::TweenOptions options) {
+    return run(target, seconds,
+               {[&target] { return target.width(); },
+                [&target, to](double v) {
+                    target.setWidth(v == to ? to : StagePixels::wholeWidth(target, v));
+                },
+                to},
+               std::move(options));
+}
+
 void Motion::kill(const rt::DisplayObject& target) {
     rt::Tweener::main().killTweensOf(&target);
 }

@@ -23,6 +23,10 @@ class Motion {
     /// The box's own width (not its scale).
     static rt::TweenHandle width(Box& target, double to, double seconds,
                                  rt::TweenOptions options = {});
+    /// The box's own width, its moving edge on whole stage pixels at every step and on `to`
+    /// at the end: a mask or band that uncovers the screen.
+    static rt::TweenHandle reveal(Box& target, double to, double seconds,
+                                  rt::TweenOptions options = {});
 
     /// Cancels every tween of `target` without completing it.
     static void kill(const rt::DisplayObject& target);
