@@ -3,6 +3,7 @@
 #include "framework/CORE.h"
 #include "framework/Device.h"
 #include "framework/IDialog.h"
+#include "framework/StagePixels.h"
 #include "runtime/core/Tween.h"
 
 Section::Section() {
@@ -98,10 +99,8 @@ void Section::slideTo(double x, void (Section::*done)()) {
     rt::TweenOptions options;
     options.ease = rt::Ease::CubicOut;
     options.onComplete = [this, done] { (this->*done)(); };
-    rt::Tweener::main().to(
-        this, SLIDE_SECONDS,
-        {rt::TweenProperty{[this] { return this->x(); }, [this](double v) { setX(v); }, x}},
-        std::move(options), this);
+    rt::Tweener::main().to(this, SLIDE_SECONDS, {StagePixels::x(*this, x)}, std::move(options),
+                           this);
 }
 
 void Section::onAddedToStage(rt::Event&) {

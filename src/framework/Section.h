@@ -42,7 +42,8 @@ class Section : public rt::Sprite {
     /// The stage size in pixels: on arrival on the stage and on every resize while there.
     virtual void onResize(double /*width*/, double /*height*/) {}
 
-    /// x to 0 in SLIDE_SECONDS, then transitionInComplete().
+    /// x to 0 in SLIDE_SECONDS, on whole stage pixels at every step, then
+    /// transitionInComplete().
     void slideIn();
     /// x to minus the stage width going "left", else to plus it, in SLIDE_SECONDS, then
     /// transitionOutComplete().

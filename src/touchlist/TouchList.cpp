@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/StagePixels.h"
+
 namespace {
 
 constexpr std::uint32_t BAR_COLOR = 0x505050;
@@ -75,13 +77,15 @@ void TouchList::makeParts() {
         return;
     }
     list_ = rt::make<rt::Sprite>();
+    snap_ = rt::make<rt::Sprite>();
+    snap_->addChild(list_);
     listHitArea_ = rt::make<rt::Shape>();
     list_->setMask(listHitArea_);
     scrollBar_ = rt::make<rt::Shape>();
     scrollBar_->setAlpha(0);
     // The mask lies under the rows so that presses on a row reach the row.
     addChild(listHitArea_);
-    addChild(list_);
+    addChild(snap_);
     addChild(scrollBar_);
     fitView();
 }
@@ -136,7 +140,7 @@ void TouchList::render() {
     dirty_ = false;
     // New data on a list already shown starts again from the top.
     dropRows();
-    list_->setY(0);
+    setOffset(0);
     lastFirstRow_ = 0;
     glide_ = 0;
     listPool_.allocate(n, itemRenderer_.create);
@@ -162,8 +166,19 @@ void TouchList::scrollToShownRow() {
     const double bottom = (*shownRow_ + 1) * rowHeight_;
     shownRow_.reset();
     const double furthest = std::max(0.0, contentHeight_ - viewHeight_);
-    list_->setY(-std::clamp(bottom - viewHeight_, 0.0, furthest));
+    setOffset(-std::clamp(bottom - viewHeight_, 0.0, furthest));
     recycle();
+}
+
+void TouchList::setOffset(double offset) {
+    list_->setY(offset);
+    // The rows move by whole stage pixels from where they rest at the top: the fraction that
+    // the stage's scale gives the offset is taken back below it, and the offset keeps it, so
+    // the glide and the rubber band run as without the rounding.
+    const rt::Matrix toStage = StagePixels::toStage(*this);
+    const double shift = toStage.d * offset;
+    const bool plain = toStage.b == 0 && toStage.c == 0 && toStage.d > 0;
+    snap_->setY(plain ? (std::round(shift) - shift) / toStage.d : 0);
 }
 
 void TouchList::drawBar() {
@@ -303,7 +318,7 @@ void TouchList::runFree() {
     } else {
         glide_ = 0;
     }
-    list_->setY(y);
+    setOffset(y);
     if (glide_ != 0) {
         fadeBar(1);
         placeBar();
@@ -359,7 +374,7 @@ void TouchList::onMove(rt::MouseEvent& event) {
     } else if (d > highest_) {
         d = highest_ + std::sqrt(d - highest_);
     }
-    list_->setY(offsetAtPress_ + d);
+    setOffset(offsetAtPress_ + d);
     cancelHold();
 }
 
@@ -433,9 +448,9 @@ void TouchList::onRemovedFromStage(rt::Event& event) {
     }
     removeEventListener(rt::Event::RENDER, this, &TouchList::onRender);
     // A finished list that went on the stage again (its screen came back) has no parts left.
-    if (list_ && list_->parent() == this) {
+    if (snap_ && snap_->parent() == this) {
         removeChild(scrollBar_.get());
-        removeChild(list_.get());
+        removeChild(snap_.get());
         removeChild(listHitArea_.get());
     }
 }

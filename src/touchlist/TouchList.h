@@ -61,7 +61,8 @@ class TouchList : public rt::Sprite {
     /// min(view rows + buffer, data length).
     int numViewableItems() const;
 
-    /// The content container (its y is the scroll offset), the mask and the bar.
+    /// The content container (its y is the scroll offset, less than a stage pixel from where
+    /// it shows), the mask and the bar.
     rt::Sprite* list() const { return list_.get(); }
     rt::Shape* listHitArea() const { return listHitArea_.get(); }
     rt::Shape* scrollBar() const { return scrollBar_.get(); }
@@ -92,6 +93,7 @@ class TouchList : public rt::Sprite {
     void placeBar();
     void cancelHold();
     double offset() const { return list_->y(); }
+    void setOffset(double offset);
     double pointerY(const rt::MouseEvent& event) const;
 
     void onAddedToStage(rt::Event& event);
@@ -115,6 +117,8 @@ class TouchList : public rt::Sprite {
     int maxTapDelayTime_ = 4;
 
     rt::Ref<rt::Sprite> list_;
+    /// The content's holder, which moves it onto whole stage pixels.
+    rt::Ref<rt::Sprite> snap_;
     rt::Ref<rt::Shape> listHitArea_;
     rt::Ref<rt::Shape> scrollBar_;
     int barTenths_ = 0;  // the bar's opacity, in exact tenths

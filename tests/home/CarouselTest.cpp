@@ -4,11 +4,16 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/StagePixels.h"
 #include "home/HomeFixture.h"
+#include "runtime/core/Ease.h"
+#include "support/Screen.h"
 #include "view/sections/home/ItemMenu.h"
 
 namespace home_test {
 namespace {
+
+using test_support::Screen;
 
 class CarouselTest : public HomeFixture {
   protected:
@@ -143,6 +148,70 @@ TEST_F(CarouselTest, ATapOnASideItemStartsItsModeWithoutMovingTheSelection) {
     tapItem(3, 0, 0, -10);
     EXPECT_EQ(Game::currGameType, 3);
 }
+
+// On the phones the screen's content is scaled; the carousel still moves on whole stage
+// pixels along its eased curve, and its settled pictures show one to one on whole pixels,
+// drawn while they change size from copies resampled by no less than three quarters (where
+// the drawing library's smoothing stays bilinear).
+class WholePixelCarouselTest : public HomeFixture, public testing::WithParamInterface<Screen> {
+  protected:
+    void SetUp() override {
+        startOn(GetParam().width, GetParam().height);
+        arriveHome();
+    }
+    const Menu& menu() { return *home().menu(); }
+
+    static bool wholeTranslation(const rt::Matrix& m) {
+        return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::round(m.tx) &&
+               m.ty == std::round(m.ty);
+    }
+    void expectPicturesOneToOne() {
+        for (int id = 1; id <= 3; ++id) {
+            const rt::Matrix m = StagePixels::toStage(menu().itemAt(id).shown());
+            EXPECT_TRUE(wholeTranslation(m))
+                << "item " << id << ": " << m.a << " " << m.tx << " " << m.ty;
+        }
+    }
+};
+
+TEST_P(WholePixelCarouselTest, SwipesMoveOnWholePixelsAndSettledPicturesShowOneToOne) {
+    ASSERT_NE(Device::ratio, 1);
+    expectPicturesOneToOne();
+    const double step = menu().offset() * Device::ratio;
+    // Left, left again (stays at the end, the scales already there), then right.
+    const std::vector<std::pair<double, double>> swipes{{0, -step}, {-step, -step}, {-step, 0}};
+    for (const auto& [from, to] : swipes) {
+        swipe(GetParam().width * 0.8, GetParam().width * 0.4);
+        if (to > from) {
+            swipe(GetParam().width * 0.4, GetParam().width * 0.8);
+        }
+        const rt::Millis start = rt::Clock::main().now();
+        double last = from;
+        for (int frame = 1; rt::Clock::main().now() - start < 700; ++frame) {
+            this->step(17);
+            const double t = std::min(
+                1.0, double(rt::Clock::main().now() - start) / (Menu::SLIDE_SECONDS * 1000));
+            const double eased = from + (to - from) * rt::applyEase(rt::Ease::CubicOut, t);
+            // As the compositor composes it.
+            const double x = StagePixels::toStage(menu()).tx;
+            EXPECT_EQ(x, std::round(x)) << "frame " << frame;
+            // Under a scale whose products skip some pixels, the next pixel it reaches.
+            EXPECT_LT(std::abs(x - eased), 1.5) << "frame " << frame;
+            EXPECT_GE((x - last) * (to - from), 0) << "frame " << frame << " went back";
+            last = x;
+            for (int id = 1; id <= 3; ++id) {
+                EXPECT_GE(StagePixels::toStage(menu().itemAt(id).shown()).a, 0.75)
+                    << "frame " << frame << " item " << id;
+            }
+        }
+        EXPECT_EQ(StagePixels::toStage(menu()).tx, to);
+        expectPicturesOneToOne();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WholePixelCarouselTest,
+                         testing::Values(Screen{720, 1280}, Screen{1080, 1920}),
+                         test_support::ScreenName);
 
 TEST(ItemMenuTest, AnItemTakesPressesOnlyOnceItsPictureIsIn) {
     rt::Clock::main().reset();

@@ -3,7 +3,11 @@
 // the values following the record during the first visit, the trophies dialog and the
 // settings control.
 
+#include <cmath>
+
 #include "events/ZulmoEvent.h"
+#include "framework/Box.h"
+#include "framework/StagePixels.h"
 #include "profile/ProfileFixture.h"
 
 namespace profile_test {
@@ -85,6 +89,27 @@ TEST_F(ProfileSectionTest, TheGraphIsHiddenDuringSlidesAndUncoveredAfterTheSlide
         leave();
         EXPECT_EQ(maskWidth(), 1) << entry;
     }
+}
+
+// On a phone whose screen content is scaled, the graph's uncovering edge moves on whole stage
+// pixels, never back, and ends on the screen's right edge.
+TEST_F(ProfileSectionTest, TheRevealsEdgeMovesOnWholePixels) {
+    startOn(720, 1280);
+    fillRecord();
+    enter();
+    step(1000);
+    const Box& mask = profile().graph()->graphMask();
+    double last = 0;
+    for (int frame = 1; maskWidth() < CORE::stageWidthDevice(); ++frame) {
+        ASSERT_LT(frame, 200);
+        step(17);
+        const rt::Matrix toStage = StagePixels::toStage(mask);
+        const double edge = toStage.a * mask.width() + toStage.tx;
+        EXPECT_EQ(edge, std::round(edge)) << "frame " << frame;
+        EXPECT_GE(edge, last) << "frame " << frame;
+        last = edge;
+    }
+    EXPECT_EQ(last, 720);
 }
 
 TEST_F(ProfileSectionTest, TheRingsGrowFromEmptyAboutASecondAfterEachArrival) {

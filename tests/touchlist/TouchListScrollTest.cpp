@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ListFixture.h"
+#include "framework/StagePixels.h"
 
 namespace {
 
@@ -163,6 +164,47 @@ TEST_F(TouchListScroll, GapPastTheBottomClosesByTenths) {
     std::vector<double> two = offsets(2);
     EXPECT_DOUBLE_EQ(two[0], -815);
     EXPECT_DOUBLE_EQ(two[1], -810.5);
+}
+
+// Under a scale, as on the phones, the rows move by whole stage pixels from where they rest,
+// through a drag and the glide after it, while the offset runs as it does unscaled.
+TEST_F(TouchListScroll, UnderAScaleTheRowsMoveByWholeStagePixels) {
+    constexpr double SCALE = 1.125;
+    auto run = [&](double scale) {
+        auto holder = rt::make<rt::Sprite>();
+        holder->setScale(scale);
+        stage->addChild(holder);
+        list = rt::make<TouchList>();
+        list->setRowHeight(ROW);
+        list->setItemRenderer(ItemRendererClass::of<CountingRow>());
+        list->setDataProvider(records(60));
+        list->setSize(100, VIEW);
+        holder->addChild(list);
+        stage->pointerDown(50, 300.3 * scale);
+        for (double y : {200.7, 170.1, 151.9}) {
+            stage->pointerMove(50, y * scale);
+        }
+        stage->pointerUp(50, 151.9 * scale);
+        std::vector<double> seen;
+        for (int i = 0; i < 40; ++i) {
+            tick();
+            seen.push_back(list->list()->y());
+            const double shown = StagePixels::toStage(*list->list()).ty;
+            if (scale != 1) {
+                EXPECT_EQ(shown, std::round(shown)) << "tick " << i;
+                EXPECT_LE(std::abs(shown - scale * list->list()->y()), 0.5) << "tick " << i;
+            }
+        }
+        stage->removeChildren();
+        return seen;
+    };
+    const std::vector<double> plain = run(1);
+    const std::vector<double> scaled = run(SCALE);
+    ASSERT_EQ(scaled.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_NEAR(scaled[i], plain[i], 1e-9) << "tick " << i;
+    }
+    EXPECT_LT(plain.back(), plain.front());
 }
 
 TEST_F(TouchListScroll, ReleaseGlidesByNinetyPercentAndTheBarFadesInTenths) {

@@ -1,6 +1,7 @@
 #include "view/components/Motion.h"
 
 #include "framework/Box.h"
+#include "framework/StagePixels.h"
 
 namespace {
 
@@ -22,16 +23,12 @@ rt::TweenHandle Motion::alpha(rt::DisplayObject& target, double to, double secon
 
 rt::TweenHandle Motion::x(rt::DisplayObject& target, double to, double seconds,
                           rt::TweenOptions options) {
-    return run(target, seconds,
-               {[&target] { return target.x(); }, [&target](double v) { target.setX(v); }, to},
-               std::move(options));
+    return run(target, seconds, StagePixels::x(target, to), std::move(options));
 }
 
 rt::TweenHandle Motion::y(rt::DisplayObject& target, double to, double seconds,
                           rt::TweenOptions options) {
-    return run(target, seconds,
-               {[&target] { return target.y(); }, [&target](double v) { target.setY(v); }, to},
-               std::move(options));
+    return run(target, seconds, StagePixels::y(target, to), std::move(options));
 }
 
 rt::TweenHandle Motion::width(Box& target, double to, double seconds, rt::TweenOptions options) {
@@ -39,6 +36,16 @@ rt::TweenHandle Motion::width(Box& target, double to, double seconds, rt::TweenO
         target, seconds,
         {[&target] { return target.width(); }, [&target](double v) { target.setWidth(v); }, to},
         std::move(options));
+}
+
+rt::TweenHandle Motion::reveal(Box& target, double to, double seconds, rt::TweenOptions options) {
+    return run(target, seconds,
+               {[&target] { return target.width(); },
+                [&target, to](double v) {
+                    target.setWidth(v == to ? to : StagePixels::wholeWidth(target, v));
+                },
+                to},
+               std::move(options));
 }
 
 void Motion::kill(const rt::DisplayObject& target) {

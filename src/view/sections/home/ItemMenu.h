@@ -1,12 +1,18 @@
 #pragma once
 // One game mode of the home carousel: its picture, loaded at natural size and centred on the
 // item, scaled up while the item is selected. A tap on it raises MENU_CLICK with its id.
+//
+// The picture is shrunk once for each size the item settles at, exactly as the stage would
+// draw it, and shown one to one on whole stage pixels; while the size changes it is drawn from
+// the nearest of those (or the natural picture) little enough resampled to stay bilinear.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/ItemEvent.h"
 #include "runtime/core/Registration.h"
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/InputEvents.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -29,7 +35,10 @@ class ItemMenu : public rt::Sprite {
     double naturalHeight() const { return naturalHeight_; }
     /// The picture's container, whose scale is the item's size.
     const rt::Sprite& container() const { return *container_; }
+    /// The loader of the natural picture (not shown itself).
     const rt::PictureView& picture() const { return *picture_; }
+    /// What shows of the picture: a copy made for the item's size, or the natural picture.
+    const rt::Bitmap& shown() const { return *shown_; }
 
   private:
     void onPictureIn(rt::Event& event);
@@ -38,6 +47,29 @@ class ItemMenu : public rt::Sprite {
     void onMenuSwipe(ItemEvent& event);
     rt::Point inPicture(const rt::MouseEvent& event) const;
 
+    /// The natural picture drawn at `scale`, its top-left `offset` pixels into the first pixel.
+    struct Shrunk {
+        double scale;
+        rt::Point offset;
+        rt::Ref<rt::BitmapData> pixels;
+    };
+    /// Shows the picture for the container's present size: settled, one to one.
+    void present(bool settled);
+    /// Where the picture settles under `toStage`: its copy, made if needed, and the whole
+    /// pixel of its top-left.
+    struct Settled {
+        const Shrunk* copy;
+        double x, y;
+    };
+    Settled settledAt(const rt::Matrix& toStage);
+    void showSettled(const rt::Matrix& toStage);
+    void showMoving(double scale);
+    /// Made once and kept: the picture at `scale` with its top-left at `offset`.
+    const Shrunk& shrunk(double scale, rt::Point offset);
+    /// Shows `pixels`, drawn at `scale` times the natural size with its top-left at `offset`,
+    /// where the natural picture lies in the container.
+    void show(const rt::Ref<rt::BitmapData>& pixels, double scale, rt::Point offset);
+
     int id_;
     std::string pictureName_;
     double scale_;
@@ -45,7 +77,12 @@ class ItemMenu : public rt::Sprite {
     double naturalHeight_ = 0;
     bool ready_ = false;
     rt::Ref<rt::Sprite> container_;
+    /// In the container: the scale from the copy shown to the natural picture's units.
+    rt::Ref<rt::Sprite> holder_;
+    rt::Ref<rt::Bitmap> shown_;
     rt::Ref<rt::PictureView> picture_;
+    rt::Ref<rt::BitmapData> natural_;
+    std::vector<Shrunk> shrunk_;
     std::optional<rt::Point> pressPoint_;
     rt::Registration stageRelease_;
     rt::Registration menuSwipe_;

@@ -141,7 +141,7 @@ void ScoreMonthGraph::animateGraph() {
     Motion::kill(*mask_);
     mask_->setWidth(1);
     if (built_) {
-        Motion::width(*mask_, CORE::stageWidthDevice(), REVEAL_SECONDS, {.delay = REVEAL_DELAY});
+        Motion::reveal(*mask_, CORE::stageWidthDevice(), REVEAL_SECONDS, {.delay = REVEAL_DELAY});
     }
 }
 
