@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "runtime/raster/Fonts.h"
 #include "runtime/raster/ImagePaint.h"
@@ -127,6 +128,34 @@ cairo_rectangle_int_t intersect(const cairo_rectangle_int_t& r, int x, int y, in
 
 }  // namespace
 
+/// The local rectangle a drawing's first part fills when that part is one axis-aligned
+/// rectangle holding everything the drawing draws, filled solid when `solid`.
+std::optional<Rect> rectangleFill(const Graphics& graphics, bool solid) {
+    if (graphics.parts().empty()) {
+        return std::nullopt;
+    }
+    const GraphicsPart& first = graphics.parts().front();
+    if (!first.fill || first.line || first.path.size() != 5 ||
+        (solid && (first.fill->kind != FillStyle::Kind::SOLID || first.fill->alpha < 1))) {
+        return std::nullopt;
+    }
+    const auto& p = first.path;
+    if (p[0].kind != PathOp::Kind::MOVE ||
+        std::any_of(p.begin() + 1, p.end(),
+                    [](const PathOp& op) { return op.kind != PathOp::Kind::LINE; })) {
+        return std::nullopt;
+    }
+    double l = std::min(p[0].to.x, p[2].to.x), t = std::min(p[0].to.y, p[2].to.y);
+    Rect box{l, t, std::abs(p[2].to.x - p[0].to.x), std::abs(p[2].to.y - p[0].to.y)};
+    // The corners in turn, horizontal edge first (as drawRect gives them), back to the start.
+    bool rectangle = p[1].to.y == p[0].to.y && p[1].to.x == p[2].to.x && p[3].to.x == p[0].to.x &&
+                     p[3].to.y == p[2].to.y && p[4].to == p[0].to;
+    if (!rectangle || box.isEmpty() || !(graphics.bounds() == box)) {
+        return std::nullopt;
+    }
+    return box;
+}
+
 Painter::Painter(cairo_t* cr, bool forceSmoothing) : cr_(cr), forceSmoothing_(forceSmoothing) {}
 
 void Painter::paintContent(const DisplayObject& root) {
@@ -185,18 +214,41 @@ bool Painter::enter(const DisplayObject& object) {
     }
     clipDepth_ += clips(object);
     groupDepth_ += fadedAsGroup(object);
+    if (clips(object)) {
+        savedBoxes_.emplace_back(clipBox_, boxed_);
+    }
     cairo_save(cr_);
     cairo_matrix_t m = toCairo(object.matrix());
     cairo_transform(cr_, &m);
     if (const auto& scroll = object.scrollRect()) {
         cairo_rectangle(cr_, scroll->x, scroll->y, scroll->width, scroll->height);
         cairo_clip(cr_);
+        clipToBox(*scroll);
     }
-    if (object.mask()) {
-        clipToMask(*object.mask());
+    if (const DisplayObject* mask = object.mask()) {
+        clipToMask(*mask);
+        const Graphics* graphics = drawingOf(*mask);
+        const auto* children = childrenOf(*mask);
+        bool single = graphics && (!children || children->empty()) && graphics->parts().size() == 1;
+        std::optional<Rect> box = single ? rectangleFill(*graphics, false) : std::nullopt;
+        if (box) {
+            // In the mask's own place, as the clip path is.
+            cairo_matrix_t current;
+            cairo_get_matrix(cr_, &current);
+            Matrix rootToStage = root_ ? root_->concatenatedMatrix() : Matrix{};
+            cairo_matrix_t toRoot =
+                toCairo(rootToStage.inverted().after(mask->concatenatedMatrix()));
+            cairo_set_matrix(cr_, &rootMatrix_);
+            cairo_transform(cr_, &toRoot);
+            clipToBox(box);
+            cairo_set_matrix(cr_, &current);
+        } else {
+            clipToBox(std::nullopt);
+        }
     }
     bool group = fadedAsGroup(object);
     if (group) {
+        clipToDrawnArea(object);
         cairo_push_group(cr_);
     }
     ownAlpha_ = group ? 1 : std::min(object.alpha(), 1.0);
@@ -207,12 +259,32 @@ bool Painter::enter(const DisplayObject& object) {
     return true;
 }
 
+void Painter::clipToDrawnArea(const DisplayObject& object) {
+    // A group is as large as the clip: a small faded object under a large damaged area would
+    // make a large group.
+    const Rect* area = hints_ ? hints_->drawnArea(object) : nullptr;
+    if (!area) {
+        return;
+    }
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    cairo_identity_matrix(cr_);
+    double l = std::floor(area->x), t = std::floor(area->y);
+    cairo_rectangle(cr_, l, t, std::ceil(area->right()) - l, std::ceil(area->bottom()) - t);
+    cairo_clip(cr_);
+    cairo_set_matrix(cr_, &m);
+}
+
 void Painter::leave(const DisplayObject& object) {
     if (fadedAsGroup(object)) {
         cairo_pop_group_to_source(cr_);
         cairo_paint_with_alpha(cr_, object.alpha());
     }
     cairo_restore(cr_);
+    if (clips(object)) {
+        std::tie(clipBox_, boxed_) = savedBoxes_.back();
+        savedBoxes_.pop_back();
+    }
     clipDepth_ -= clips(object);
     groupDepth_ -= fadedAsGroup(object);
 }
@@ -247,34 +319,73 @@ bool Painter::paintCachedLayer(const DisplayObject& object, double alpha) {
     return true;
 }
 
-const std::vector<cairo_rectangle_int_t>* Painter::directRects() {
+void Painter::clipToBox(const std::optional<Rect>& local) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (!local || m.xy != 0 || m.yx != 0) {
+        boxed_ = false;
+        return;
+    }
+    double x0 = local->x, y0 = local->y, x1 = local->right(), y1 = local->bottom();
+    cairo_user_to_device(cr_, &x0, &y0);
+    cairo_user_to_device(cr_, &x1, &y1);
+    Rect box{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    clipBox_ = clipBox_.intersected(box);
+}
+
+const std::vector<cairo_rectangle_int_t>* Painter::directRects(bool withEdges) {
     if (!target_ || groupDepth_ > 0) {
         return nullptr;
     }
+    edgeRects_.clear();
     if (clipDepth_ == 0) {
         return &target_->rects;
     }
-    // Clipped by scroll rectangles and masks of whole pixels: the pass's rectangles, cut.
+    if (!boxed_) {
+        return nullptr;
+    }
+    // Inside the clip's box, the pass's rectangles cut; a box that ends inside pixels leaves
+    // its edge pixels, which are partly covered, to the drawing library.
+    const Rect& c = clipBox_;
+    int l = int(std::ceil(c.x)), t = int(std::ceil(c.y));
+    int r = int(std::floor(c.right())), b = int(std::floor(c.bottom()));
+    int ol = int(std::floor(c.x)), ot = int(std::floor(c.y));
+    int orr = int(std::ceil(c.right())), ob = int(std::ceil(c.bottom()));
+    clipRects_.clear();
+    auto cut = [&](std::vector<cairo_rectangle_int_t>& into, int x, int y, int w, int h) {
+        for (const auto& rect : target_->rects) {
+            auto part = intersect(rect, x, y, w, h);
+            if (part.width > 0 && part.height > 0) {
+                into.push_back(part);
+            }
+        }
+    };
+    if (r > l && b > t) {
+        cut(clipRects_, l, t, r - l, b - t);
+    }
+    cut(edgeRects_, ol, ot, orr - ol, t - ot);
+    cut(edgeRects_, ol, std::max(b, t), orr - ol, ob - std::max(b, t));
+    cut(edgeRects_, ol, t, l - ol, b - t);
+    cut(edgeRects_, std::max(r, l), t, orr - std::max(r, l), b - t);
+    if (!edgeRects_.empty() && !withEdges) {
+        return nullptr;
+    }
+    return &clipRects_;
+}
+
+void Painter::paintEdges(cairo_surface_t* image) {
+    cairo_save(cr_);
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
     cairo_identity_matrix(cr_);
-    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr_);
-    cairo_set_matrix(cr_, &m);
-    bool whole = list->status == CAIRO_STATUS_SUCCESS;
-    clipRects_.clear();
-    for (int i = 0; whole && i < list->num_rectangles; ++i) {
-        const cairo_rectangle_t& c = list->rectangles[i];
-        whole = c.x == std::floor(c.x) && c.y == std::floor(c.y) &&
-                c.width == std::floor(c.width) && c.height == std::floor(c.height);
-        for (const auto& rect : target_->rects) {
-            auto part = intersect(rect, int(c.x), int(c.y), int(c.width), int(c.height));
-            if (part.width > 0 && part.height > 0) {
-                clipRects_.push_back(part);
-            }
-        }
+    for (const auto& rect : edgeRects_) {
+        cairo_rectangle(cr_, rect.x, rect.y, rect.width, rect.height);
     }
-    cairo_rectangle_list_destroy(list);
-    return whole ? &clipRects_ : nullptr;
+    cairo_clip(cr_);
+    cairo_set_matrix(cr_, &m);
+    paintImage(cr_, image, cairo_image_surface_get_width(image),
+               cairo_image_surface_get_height(image), false, 1);
+    cairo_restore(cr_);
 }
 
 bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
@@ -325,11 +436,8 @@ bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
     return true;
 }
 
-bool Painter::paintRuns(cairo_surface_t* image, const ShownRuns& shown) {
-    const auto* rects = directRects();
-    if (!rects) {
-        return false;
-    }
+void Painter::paintRuns(cairo_surface_t* image, const ShownRuns& shown,
+                        const std::vector<cairo_rectangle_int_t>& rects) {
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
     int x = int(m.x0), y = int(m.y0);
@@ -338,7 +446,7 @@ bool Painter::paintRuns(cairo_surface_t* image, const ShownRuns& shown) {
     const auto* source =
         reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
     int sourceStride = cairo_image_surface_get_stride(image) / 4;
-    for (const auto& rect : *rects) {
+    for (const auto& rect : rects) {
         auto part = intersect(rect, x, y, width, height);
         int from = part.x - x, to = from + part.width;
         for (int row = part.y; row < part.y + part.height; ++row) {
@@ -360,7 +468,6 @@ bool Painter::paintRuns(cairo_surface_t* image, const ShownRuns& shown) {
             }
         }
     }
-    return true;
 }
 
 void Painter::bitmap(const Bitmap& bitmap) {
@@ -410,8 +517,13 @@ void Painter::paintOwnPixels(const Kept& kept, double left, double top) {
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_translate(cr_, left + kept.offsetX, top + kept.offsetY);
-    bool drawn = kept.reused && ownAlpha_ >= 1 && paintRuns(kept.pixels, kept.shown);
-    if (!drawn && !paintDirect(kept.pixels, false, ownAlpha_)) {
+    const auto* rects = kept.reused && ownAlpha_ >= 1 ? directRects(true) : nullptr;
+    if (rects) {
+        paintRuns(kept.pixels, kept.shown, *rects);
+        if (!edgeRects_.empty()) {
+            paintEdges(kept.pixels);
+        }
+    } else if (!paintDirect(kept.pixels, false, ownAlpha_)) {
         paintImage(cr_, kept.pixels, cairo_image_surface_get_width(kept.pixels),
                    cairo_image_surface_get_height(kept.pixels), false, ownAlpha_);
     }

@@ -48,6 +48,10 @@ struct PixelTarget {
     std::vector<cairo_rectangle_int_t> rects;
 };
 
+/// The local rectangle a drawing's first part fills when that part is one axis-aligned
+/// rectangle holding everything the drawing draws, filled solid when `solid`.
+std::optional<Rect> rectangleFill(const Graphics& graphics, bool solid);
+
 class Painter {
   public:
     /// `forceSmoothing` smooths every bitmap, whatever its own setting.
@@ -89,15 +93,19 @@ class Painter {
     void text(const TextField& field);
 
     bool paintCachedLayer(const DisplayObject& object, double alpha);
+    void clipToDrawnArea(const DisplayObject& object);
     bool paintDirect(cairo_surface_t* image, bool opaque, double alpha);
     /// The frame's rectangles an image may be laid on directly now; null when it is drawn
     /// into a group or clipped other than by whole-pixel rectangles.
-    const std::vector<cairo_rectangle_int_t>* directRects();
+    const std::vector<cairo_rectangle_int_t>* directRects(bool withEdges = false);
+    void paintEdges(cairo_surface_t* image);
+    void clipToBox(const std::optional<Rect>& local);
     bool paintResampled(const Bitmap& bitmap, cairo_surface_t* image);
     bool paintTextPixels(const TextField& field);
     bool paintGraphicsPixels(const DisplayObject& object, const Graphics& graphics);
     void paintOwnPixels(const Kept& kept, double left, double top);
-    bool paintRuns(cairo_surface_t* image, const ShownRuns& shown);
+    void paintRuns(cairo_surface_t* image, const ShownRuns& shown,
+                   const std::vector<cairo_rectangle_int_t>& rects);
     std::optional<cairo_rectangle_int_t> wholeTextBox(const TextField& field) const;
     static bool fadedAsGroup(const DisplayObject& object);
     static bool clips(const DisplayObject& object);
@@ -125,7 +133,11 @@ class Painter {
     int clipDepth_ = 0;
     /// Groups entered below the root: what is drawn in them does not go to the frame.
     int groupDepth_ = 0;
-    std::vector<cairo_rectangle_int_t> clipRects_;
+    /// The clips entered, in device pixels, while each is a box (else `boxed_` is false).
+    Rect clipBox_{-1e9, -1e9, 2e9, 2e9};
+    bool boxed_ = true;
+    std::vector<std::pair<Rect, bool>> savedBoxes_;
+    std::vector<cairo_rectangle_int_t> clipRects_, edgeRects_;
 };
 
 }  // namespace rt

@@ -77,34 +77,6 @@ Rect inward(const Rect& r) {
     return in.isEmpty() ? Rect{} : in;
 }
 
-/// The local rectangle a drawing's first part fills when that part is one axis-aligned
-/// rectangle holding everything the drawing draws, filled solid when `solid`.
-std::optional<Rect> rectangleFill(const Graphics& graphics, bool solid) {
-    if (graphics.parts().empty()) {
-        return std::nullopt;
-    }
-    const GraphicsPart& first = graphics.parts().front();
-    if (!first.fill || first.line || first.path.size() != 5 ||
-        (solid && (first.fill->kind != FillStyle::Kind::SOLID || first.fill->alpha < 1))) {
-        return std::nullopt;
-    }
-    const auto& p = first.path;
-    if (p[0].kind != PathOp::Kind::MOVE ||
-        std::any_of(p.begin() + 1, p.end(),
-                    [](const PathOp& op) { return op.kind != PathOp::Kind::LINE; })) {
-        return std::nullopt;
-    }
-    double l = std::min(p[0].to.x, p[2].to.x), t = std::min(p[0].to.y, p[2].to.y);
-    Rect box{l, t, std::abs(p[2].to.x - p[0].to.x), std::abs(p[2].to.y - p[0].to.y)};
-    // The corners in turn, horizontal edge first (as drawRect gives them), back to the start.
-    bool rectangle = p[1].to.y == p[0].to.y && p[1].to.x == p[2].to.x && p[3].to.x == p[0].to.x &&
-                     p[3].to.y == p[2].to.y && p[4].to == p[0].to;
-    if (!rectangle || box.isEmpty() || !(graphics.bounds() == box)) {
-        return std::nullopt;
-    }
-    return box;
-}
-
 /// Whether a mask clips to exactly a rectangle of whole stage pixels.
 bool wholePixelRectangleMask(const DisplayObject& mask) {
     const Graphics* graphics = drawingOf(mask);

@@ -429,6 +429,18 @@ TEST_F(CompositorTest, AScaledScreenMovingByWholePixelsMatchesAFullDrawing) {
     steps.push_back({"faded screen", [&] { screen->setAlpha(0.5); }});
     steps.push_back({"faded slide 1", [&] { screen->setX(23); }});
     steps.push_back({"faded slide 2", [&] { screen->setX(29); }});
+    // Under a rectangle mask whose edges lie inside pixels.
+    auto mask = box(20.5, 9.25, 40, 30.5, 0);
+    steps.push_back({"masked", [&] {
+                         screen->setAlpha(1);
+                         screen->setScrollRect(std::nullopt);
+                         stage->addChild(mask);
+                         screen->setMask(mask);
+                     }});
+    steps.push_back({"masked slide 1", [&] { screen->setX(24); }});
+    steps.push_back({"masked slide 2", [&] { screen->setX(31); }});
+    steps.push_back({"mask moves", [&] { mask->setX(22.75); }});
+    steps.push_back({"masked slide 3", [&] { screen->setX(35); }});
     for (const auto& step : steps) {
         step.apply();
         compositor.render(*stage);
