@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <tuple>
 
 #include "runtime/raster/Fonts.h"
@@ -116,6 +119,37 @@ inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
     ag += (s >> 8) & 0x00FF00FF;
     ag = (ag | (0x10000100 - ((ag >> 8) & 0x00FF00FF))) & 0x00FF00FF;
     return rb | ag << 8;
+}
+
+/// `s` over `d` for a row of `n` pixels, four at a time where the processor can.
+void overRow(const std::uint32_t* s, std::uint32_t* d, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i full = _mm_set1_epi16(0xFF);
+    for (; i + 4 <= n; i += 4) {
+        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i alpha = _mm_srli_epi32(src, 24);
+        alpha = _mm_packs_epi32(alpha, alpha);
+        alpha = _mm_unpacklo_epi16(alpha, alpha);
+        __m128i inverseLow = _mm_sub_epi16(full, _mm_unpacklo_epi32(alpha, alpha));
+        __m128i inverseHigh = _mm_sub_epi16(full, _mm_unpackhi_epi32(alpha, alpha));
+        // d * (255 - a) / 255, rounded as above, a channel in each 16 bits.
+        __m128i low =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), inverseLow), half);
+        __m128i high =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), inverseHigh), half);
+        low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
+        high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
+        __m128i blended = _mm_adds_epu8(_mm_packus_epi16(low, high), src);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), blended);
+    }
+#endif
+    for (; i < n; ++i) {
+        d[i] = over(s[i], d[i]);
+    }
 }
 
 /// The part of `r` inside the box at (x, y) of `width` by `height`.
@@ -428,9 +462,7 @@ bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
                 std::memcpy(to, from, std::size_t(part.width) * 4);
                 continue;
             }
-            for (int i = 0; i < part.width; ++i) {
-                to[i] = over(from[i], to[i]);
-            }
+            overRow(from, to, part.width);
         }
     }
     return true;
@@ -462,9 +494,7 @@ void Painter::paintRuns(cairo_surface_t* image, const ShownRuns& shown,
                     std::memcpy(out + l, in + l, std::size_t(r - l) * 4);
                     continue;
                 }
-                for (int k = l; k < r; ++k) {
-                    out[k] = over(in[k], out[k]);
-                }
+                overRow(in + l, out + l, r - l);
             }
         }
     }
