@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 #include <tuple>
 
@@ -121,9 +121,46 @@ inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
     return rb | ag << 8;
 }
 
-/// `s` over `d` for a row of `n` pixels, four at a time where the processor can.
+#if defined(__x86_64__)
+/// `s` over `d` for the first pixels of a row, eight at a time; returns how many it blended.
+__attribute__((target("avx2"))) int overEights(const std::uint32_t* s, std::uint32_t* d, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(0x80);
+    const __m256i full = _mm256_set1_epi16(0xFF);
+    // Each pixel's alpha, once its channels are 16 bits wide, in all four of them.
+    const __m256i spread =
+        _mm256_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1, 6, -1, 6, -1,
+                         6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i srcLow = _mm256_unpacklo_epi8(src, zero), srcHigh = _mm256_unpackhi_epi8(src, zero);
+        __m256i inverseLow = _mm256_sub_epi16(full, _mm256_shuffle_epi8(srcLow, spread));
+        __m256i inverseHigh = _mm256_sub_epi16(full, _mm256_shuffle_epi8(srcHigh, spread));
+        __m256i low =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), inverseLow), half);
+        __m256i high = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), inverseHigh), half);
+        low = _mm256_srli_epi16(_mm256_add_epi16(low, _mm256_srli_epi16(low, 8)), 8);
+        high = _mm256_srli_epi16(_mm256_add_epi16(high, _mm256_srli_epi16(high, 8)), 8);
+        __m256i blended = _mm256_adds_epu8(_mm256_packus_epi16(low, high), src);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), blended);
+    }
+    return i;
+}
+
+const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+#endif
+
+/// `s` over `d` for a row of `n` pixels, several at a time where the processor can.
 void overRow(const std::uint32_t* s, std::uint32_t* d, int n) {
     int i = 0;
+#if defined(__x86_64__)
+    if (HAS_AVX2) {
+        i = overEights(s, d, n);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi16(0x80);
