@@ -445,17 +445,26 @@ const std::vector<cairo_rectangle_int_t>* Painter::directRects(bool withEdges) {
 }
 
 void Painter::paintEdges(cairo_surface_t* image) {
-    cairo_save(cr_);
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
+    int width = cairo_image_surface_get_width(image),
+        height = cairo_image_surface_get_height(image);
+    bool touched = false;
+    for (const auto& rect : edgeRects_) {
+        auto part = intersect(rect, int(m.x0), int(m.y0), width, height);
+        touched = touched || (part.width > 0 && part.height > 0);
+    }
+    if (!touched) {
+        return;
+    }
+    cairo_save(cr_);
     cairo_identity_matrix(cr_);
     for (const auto& rect : edgeRects_) {
         cairo_rectangle(cr_, rect.x, rect.y, rect.width, rect.height);
     }
     cairo_clip(cr_);
     cairo_set_matrix(cr_, &m);
-    paintImage(cr_, image, cairo_image_surface_get_width(image),
-               cairo_image_surface_get_height(image), false, 1);
+    paintImage(cr_, image, width, height, false, 1);
     cairo_restore(cr_);
 }
 
@@ -587,9 +596,7 @@ void Painter::paintOwnPixels(const Kept& kept, double left, double top) {
     const auto* rects = kept.reused && ownAlpha_ >= 1 ? directRects(true) : nullptr;
     if (rects) {
         paintRuns(kept.pixels, kept.shown, *rects);
-        if (!edgeRects_.empty()) {
-            paintEdges(kept.pixels);
-        }
+        paintEdges(kept.pixels);
     } else if (!paintDirect(kept.pixels, false, ownAlpha_)) {
         paintImage(cr_, kept.pixels, cairo_image_surface_get_width(kept.pixels),
                    cairo_image_surface_get_height(kept.pixels), false, ownAlpha_);
