@@ -104,9 +104,6 @@ cairo_pattern_t* fillPattern(const FillStyle& fill) {
     return nullptr;
 }
 
-/// Above this many pixels an image is blended by the drawing library, which is faster per pixel.
-constexpr long MAX_DIRECT_BLEND = 1 << 16;
-
 /// `s` over `d`, premultiplied, rounded and saturated as the drawing library does.
 inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
     std::uint32_t ia = 255 - (s >> 24);
@@ -449,23 +446,20 @@ void Painter::paintEdges(cairo_surface_t* image) {
     cairo_get_matrix(cr_, &m);
     int width = cairo_image_surface_get_width(image),
         height = cairo_image_surface_get_height(image);
-    bool touched = false;
+    // One strip at a time: the drawing library works over the whole extent of its clip.
     for (const auto& rect : edgeRects_) {
         auto part = intersect(rect, int(m.x0), int(m.y0), width, height);
-        touched = touched || (part.width > 0 && part.height > 0);
+        if (part.width <= 0 || part.height <= 0) {
+            continue;
+        }
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_rectangle(cr_, part.x, part.y, part.width, part.height);
+        cairo_clip(cr_);
+        cairo_set_matrix(cr_, &m);
+        paintImage(cr_, image, width, height, false, 1);
+        cairo_restore(cr_);
     }
-    if (!touched) {
-        return;
-    }
-    cairo_save(cr_);
-    cairo_identity_matrix(cr_);
-    for (const auto& rect : edgeRects_) {
-        cairo_rectangle(cr_, rect.x, rect.y, rect.width, rect.height);
-    }
-    cairo_clip(cr_);
-    cairo_set_matrix(cr_, &m);
-    paintImage(cr_, image, width, height, false, 1);
-    cairo_restore(cr_);
 }
 
 bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
@@ -482,24 +476,22 @@ bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
     if (!rects) {
         return false;
     }
+    layDirect(image, opaque, *rects);
+    return true;
+}
+
+void Painter::layDirect(cairo_surface_t* image, bool opaque,
+                        const std::vector<cairo_rectangle_int_t>& rects) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
     int x = int(m.x0), y = int(m.y0);
     int width = cairo_image_surface_get_width(image),
         height = cairo_image_surface_get_height(image);
-    if (!opaque) {
-        long area = 0;
-        for (const auto& rect : *rects) {
-            auto part = intersect(rect, x, y, width, height);
-            area += long(part.width) * part.height;
-        }
-        if (area > MAX_DIRECT_BLEND) {
-            return false;
-        }
-    }
     cairo_surface_flush(image);
     const auto* source =
         reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
     int sourceStride = cairo_image_surface_get_stride(image) / 4;
-    for (const auto& rect : *rects) {
+    for (const auto& rect : rects) {
         auto part = intersect(rect, x, y, width, height);
         for (int row = part.y; row < part.y + part.height; ++row) {
             const std::uint32_t* from = source + (row - y) * sourceStride + (part.x - x);
@@ -511,7 +503,6 @@ bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
             overRow(from, to, part.width);
         }
     }
-    return true;
 }
 
 void Painter::paintRuns(cairo_surface_t* image, const ShownRuns& shown,
@@ -593,11 +584,15 @@ void Painter::paintOwnPixels(const Kept& kept, double left, double top) {
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_translate(cr_, left + kept.offsetX, top + kept.offsetY);
-    const auto* rects = kept.reused && ownAlpha_ >= 1 ? directRects(true) : nullptr;
+    const auto* rects = ownAlpha_ >= 1 ? directRects(true) : nullptr;
     if (rects) {
-        paintRuns(kept.pixels, kept.shown, *rects);
+        if (kept.reused) {
+            paintRuns(kept.pixels, kept.shown, *rects);
+        } else {
+            layDirect(kept.pixels, false, *rects);
+        }
         paintEdges(kept.pixels);
-    } else if (!paintDirect(kept.pixels, false, ownAlpha_)) {
+    } else {
         paintImage(cr_, kept.pixels, cairo_image_surface_get_width(kept.pixels),
                    cairo_image_surface_get_height(kept.pixels), false, ownAlpha_);
     }

@@ -95,6 +95,9 @@ class Painter {
     bool paintCachedLayer(const DisplayObject& object, double alpha);
     void clipToDrawnArea(const DisplayObject& object);
     bool paintDirect(cairo_surface_t* image, bool opaque, double alpha);
+    /// Copies or blends an image straight into the target's `rects`, at whole pixels.
+    void layDirect(cairo_surface_t* image, bool opaque,
+                   const std::vector<cairo_rectangle_int_t>& rects);
     /// The frame's rectangles an image may be laid on directly now; null when it is drawn
     /// into a group or clipped other than by whole-pixel rectangles.
     const std::vector<cairo_rectangle_int_t>* directRects(bool withEdges = false);
