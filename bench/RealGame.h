@@ -29,9 +29,13 @@
 #include <thread>
 #include <vector>
 
+#include "loopback/FreePort.h"
+
 extern char** environ;
 
 namespace realgame {
+
+using loopback::freeLoopbackPort;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -64,26 +68,6 @@ class TempFolder {
   private:
     fs::path path_;
 };
-
-inline int freeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = 0;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    if (fd >= 0) {
-        close(fd);
-    }
-    if (port == 0) {
-        throw std::runtime_error("no free loopback port");
-    }
-    return port;
-}
 
 inline bool answers(int port) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);

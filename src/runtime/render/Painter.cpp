@@ -480,17 +480,21 @@ bool Painter::paintDirect(cairo_surface_t* image, bool opaque, double alpha) {
     return true;
 }
 
-void Painter::layDirect(cairo_surface_t* image, bool opaque,
-                        const std::vector<cairo_rectangle_int_t>& rects) {
+Painter::Laid Painter::laid(cairo_surface_t* image) const {
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
-    int x = int(m.x0), y = int(m.y0);
-    int width = cairo_image_surface_get_width(image),
-        height = cairo_image_surface_get_height(image);
     cairo_surface_flush(image);
-    const auto* source =
-        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
-    int sourceStride = cairo_image_surface_get_stride(image) / 4;
+    return {reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image)),
+            cairo_image_surface_get_stride(image) / 4,
+            int(m.x0),
+            int(m.y0),
+            cairo_image_surface_get_width(image),
+            cairo_image_surface_get_height(image)};
+}
+
+void Painter::layDirect(cairo_surface_t* image, bool opaque,
+                        const std::vector<cairo_rectangle_int_t>& rects) {
+    const auto [source, sourceStride, x, y, width, height] = laid(image);
     for (const auto& rect : rects) {
         auto part = intersect(rect, x, y, width, height);
         for (int row = part.y; row < part.y + part.height; ++row) {
@@ -507,14 +511,7 @@ void Painter::layDirect(cairo_surface_t* image, bool opaque,
 
 void Painter::paintRuns(cairo_surface_t* image, const ShownRuns& shown,
                         const std::vector<cairo_rectangle_int_t>& rects) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr_, &m);
-    int x = int(m.x0), y = int(m.y0);
-    int width = cairo_image_surface_get_width(image),
-        height = cairo_image_surface_get_height(image);
-    const auto* source =
-        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
-    int sourceStride = cairo_image_surface_get_stride(image) / 4;
+    const auto [source, sourceStride, x, y, width, height] = laid(image);
     for (const auto& rect : rects) {
         auto part = intersect(rect, x, y, width, height);
         int from = part.x - x, to = from + part.width;
@@ -600,22 +597,26 @@ void Painter::paintOwnPixels(const Kept& kept, double left, double top) {
 }
 
 bool Painter::paintTextPixels(const TextField& field) {
+    std::uint64_t version = field.version() * 4 + std::uint64_t(field.wantsTextInput()) * 2;
+    version ^= std::uint64_t(Fonts::generation()) << 48;
+    return paintDrawingPixels(field, field.contentBounds(), version,
+                              [&](cairo_t* cr) { Painter(cr).paintText(field); });
+}
+
+bool Painter::paintDrawingPixels(const DisplayObject& owner, const Rect& area,
+                                 std::uint64_t version, const std::function<void(cairo_t*)>& draw) {
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
     Placement placement;
     double left = 0, top = 0;
-    Rect box = field.contentBounds();
-    if (!Placement::of(m, false, placement, left, top) || !KeptPixels::fits(box, placement)) {
+    if (!Placement::of(m, false, placement, left, top) || !KeptPixels::fits(area, placement)) {
         return false;
     }
-    auto draw = [&](cairo_t* cr) { Painter(cr).paintText(field); };
     if (kept_) {
-        std::uint64_t version = field.version() * 4 + std::uint64_t(field.wantsTextInput()) * 2;
-        version ^= std::uint64_t(Fonts::generation()) << 48;
-        paintOwnPixels(kept_->drawing(field, version, box, placement, draw), left, top);
+        paintOwnPixels(kept_->drawing(owner, version, area, placement, draw), left, top);
         return true;
     }
-    Kept own = drawOwnPixels(box, placement, draw);
+    Kept own = drawOwnPixels(area, placement, draw);
     paintOwnPixels(own, left, top);
     cairo_surface_destroy(own.pixels);
     return true;
@@ -628,34 +629,20 @@ void Painter::drawing(const DisplayObject& object, const Graphics& graphics) {
 }
 
 bool Painter::paintGraphicsPixels(const DisplayObject& object, const Graphics& graphics) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr_, &m);
-    Placement placement;
-    double left = 0, top = 0;
     Rect area = graphics.bounds();
-    if (!Placement::of(m, false, placement, left, top) || !KeptPixels::fits(area, placement)) {
-        return false;
-    }
     if (graphics.empty() || clippedAway(area)) {
         return true;
     }
-    auto draw = [&](cairo_t* cr) { Painter(cr).paintGraphics(graphics); };
-    if (kept_) {
-        // What its bitmap fills show is part of what it draws.
-        std::uint64_t version = graphics.version();
-        for (const auto& part : graphics.parts()) {
-            if (part.fill && part.fill->bitmap) {
-                version = version * 31 + part.fill->bitmap->version();
-                version = version * 31 + std::uint64_t(std::uintptr_t(part.fill->bitmap.get()));
-            }
+    // What its bitmap fills show is part of what it draws.
+    std::uint64_t version = graphics.version();
+    for (const auto& part : graphics.parts()) {
+        if (part.fill && part.fill->bitmap) {
+            version = version * 31 + part.fill->bitmap->version();
+            version = version * 31 + std::uint64_t(std::uintptr_t(part.fill->bitmap.get()));
         }
-        paintOwnPixels(kept_->drawing(object, version, area, placement, draw), left, top);
-        return true;
     }
-    Kept own = drawOwnPixels(area, placement, draw);
-    paintOwnPixels(own, left, top);
-    cairo_surface_destroy(own.pixels);
-    return true;
+    return paintDrawingPixels(object, area, version,
+                              [&](cairo_t* cr) { Painter(cr).paintGraphics(graphics); });
 }
 
 void Painter::text(const TextField& field) {

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -95,6 +96,12 @@ class Painter {
     bool paintCachedLayer(const DisplayObject& object, double alpha);
     void clipToDrawnArea(const DisplayObject& object);
     bool paintDirect(cairo_surface_t* image, bool opaque, double alpha);
+    /// An image's pixels and the whole pixel the current transform lays its origin on.
+    struct Laid {
+        const std::uint32_t* pixels;
+        int stride, x, y, width, height;
+    };
+    Laid laid(cairo_surface_t* image) const;
     /// Copies or blends an image straight into the target's `rects`, at whole pixels.
     void layDirect(cairo_surface_t* image, bool opaque,
                    const std::vector<cairo_rectangle_int_t>& rects);
@@ -106,6 +113,10 @@ class Painter {
     bool paintResampled(const Bitmap& bitmap, cairo_surface_t* image);
     bool paintTextPixels(const TextField& field);
     bool paintGraphicsPixels(const DisplayObject& object, const Graphics& graphics);
+    /// Draws what `owner` draws itself in `area` (of `version`) through pixels of its own;
+    /// false when it is drawn directly (turned, or huge).
+    bool paintDrawingPixels(const DisplayObject& owner, const Rect& area, std::uint64_t version,
+                            const std::function<void(cairo_t*)>& draw);
     void paintOwnPixels(const Kept& kept, double left, double top);
     void paintRuns(cairo_surface_t* image, const ShownRuns& shown,
                    const std::vector<cairo_rectangle_int_t>& rects);

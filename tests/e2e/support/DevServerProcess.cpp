@@ -17,26 +17,6 @@ const milliseconds kStartTimeout{15000};
 const milliseconds kStopTimeout{5000};
 }  // namespace
 
-int freeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = 0;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    if (fd >= 0) {
-        close(fd);
-    }
-    if (port == 0) {
-        throw std::runtime_error("no free loopback port");
-    }
-    return port;
-}
-
 DevServerProcess::DevServerProcess(const std::filesystem::path& folder, int bots, int timeScale,
                                    const std::filesystem::path& questions) {
     // A port found free may be taken again before the server binds it: then try new ones.

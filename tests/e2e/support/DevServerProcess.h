@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e/support/Process.h"
+#include "loopback/FreePort.h"
 
 namespace e2e {
 
@@ -45,7 +46,6 @@ class DevServerProcess {
     int rtmpPort_ = 0;
 };
 
-/// A loopback TCP port that nothing listens on now.
-int freeLoopbackPort();
+using loopback::freeLoopbackPort;
 
 }  // namespace e2e
