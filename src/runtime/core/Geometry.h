@@ -45,6 +45,23 @@ struct Rect {
         }
         return {l, t, r - l, b - t};
     }
+    /// The whole pixels it touches.
+    Rect outward() const {
+        if (isEmpty()) {
+            return {};
+        }
+        double l = std::floor(x), t = std::floor(y);
+        return {l, t, std::ceil(right()) - l, std::ceil(bottom()) - t};
+    }
+    /// The whole pixels inside it.
+    Rect inward() const {
+        if (isEmpty()) {
+            return {};
+        }
+        double l = std::ceil(x), t = std::ceil(y);
+        Rect in{l, t, std::floor(right()) - l, std::floor(bottom()) - t};
+        return in.isEmpty() ? Rect{} : in;
+    }
     bool operator==(const Rect&) const = default;
 };
 

@@ -32,21 +32,6 @@ void addRun(std::vector<ShownRuns::Run>& runs, std::size_t rowStart, std::int32_
     runs.push_back({x, length, opaque});
 }
 
-}  // namespace
-
-bool Placement::of(const cairo_matrix_t& m, bool smoothing, Placement& placement, double& left,
-                   double& top) {
-    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) {
-        return false;
-    }
-    left = std::floor(m.x0);
-    top = std::floor(m.y0);
-    placement = {m.xx, m.yy, m.x0 - left, m.y0 - top, smoothing};
-    return true;
-}
-
-namespace {
-
 /// The kind of pixel runs are made of: 0 transparent, 1 partly covered, 2 opaque.
 int kindOf(std::uint32_t pixel) {
     return pixel == 0 ? 0 : (pixel >> 24 == 255 ? 2 : 1);
@@ -66,6 +51,17 @@ int blockKind(const std::uint32_t* p, int n) {
 }
 
 }  // namespace
+
+bool Placement::of(const cairo_matrix_t& m, bool smoothing, Placement& placement, double& left,
+                   double& top) {
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) {
+        return false;
+    }
+    left = std::floor(m.x0);
+    top = std::floor(m.y0);
+    placement = {m.xx, m.yy, m.x0 - left, m.y0 - top, smoothing};
+    return true;
+}
 
 ShownRuns ShownRuns::of(cairo_surface_t* image) {
     // Screens are mostly empty or opaque: blocks of one kind are taken whole.
@@ -158,9 +154,8 @@ const Kept& KeptPixels::use(Entry& entry, std::uint64_t version, const Placement
                             const std::function<Kept()>& draw) {
     entry.used = true;
     if (entry.kept.pixels && entry.version == version && entry.placement == placement) {
-        if (!entry.kept.reused) {
+        if (!entry.kept.shownFound()) {
             entry.kept.shown = ShownRuns::of(entry.kept.pixels);
-            entry.kept.reused = true;
         }
         return entry.kept;
     }

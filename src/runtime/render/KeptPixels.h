@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -49,12 +48,13 @@ struct ShownRuns {
 };
 
 /// A drawing's own pixels: its top-left pixel lies at `offset` from the pixel its origin falls
-/// in. `shown` is filled once the pixels were used in an earlier frame.
+/// in. `shown` is found once the pixels are used again in a later frame.
 struct Kept {
     cairo_surface_t* pixels = nullptr;
     int offsetX = 0, offsetY = 0;
     ShownRuns shown;
-    bool reused = false;
+
+    bool shownFound() const { return !shown.rows.empty(); }
 };
 
 /// Draws `what` in pixels of its own: `area` is the local rectangle it draws in, `placement`

@@ -224,6 +224,15 @@ std::optional<Rect> rectangleFill(const Graphics& graphics, bool solid) {
     return box;
 }
 
+std::optional<Rect> maskRectangle(const DisplayObject& mask) {
+    const Graphics* graphics = drawingOf(mask);
+    const auto* children = childrenOf(mask);
+    if (!graphics || (children && !children->empty())) {
+        return std::nullopt;
+    }
+    return rectangleFill(*graphics, false);
+}
+
 Painter::Painter(cairo_t* cr, bool forceSmoothing) : cr_(cr), forceSmoothing_(forceSmoothing) {}
 
 void Painter::paintContent(const DisplayObject& root) {
@@ -280,10 +289,9 @@ bool Painter::enter(const DisplayObject& object) {
     if (beforeStart(object) || culled(object)) {
         return false;
     }
-    clipDepth_ += clips(object);
     groupDepth_ += fadedAsGroup(object);
     if (clips(object)) {
-        savedBoxes_.emplace_back(clipBox_, boxed_);
+        outerClips_.emplace_back(clipBox_, boxed_);
     }
     cairo_save(cr_);
     cairo_matrix_t m = toCairo(object.matrix());
@@ -293,26 +301,8 @@ bool Painter::enter(const DisplayObject& object) {
         cairo_clip(cr_);
         clipToBox(*scroll);
     }
-    if (const DisplayObject* mask = object.mask()) {
-        clipToMask(*mask);
-        const Graphics* graphics = drawingOf(*mask);
-        const auto* children = childrenOf(*mask);
-        bool single = graphics && (!children || children->empty()) && graphics->parts().size() == 1;
-        std::optional<Rect> box = single ? rectangleFill(*graphics, false) : std::nullopt;
-        if (box) {
-            // In the mask's own place, as the clip path is.
-            cairo_matrix_t current;
-            cairo_get_matrix(cr_, &current);
-            Matrix rootToStage = root_ ? root_->concatenatedMatrix() : Matrix{};
-            cairo_matrix_t toRoot =
-                toCairo(rootToStage.inverted().after(mask->concatenatedMatrix()));
-            cairo_set_matrix(cr_, &rootMatrix_);
-            cairo_transform(cr_, &toRoot);
-            clipToBox(box);
-            cairo_set_matrix(cr_, &current);
-        } else {
-            clipToBox(std::nullopt);
-        }
+    if (object.mask()) {
+        clipToMask(*object.mask());
     }
     bool group = fadedAsGroup(object);
     if (group) {
@@ -334,11 +324,11 @@ void Painter::clipToDrawnArea(const DisplayObject& object) {
     if (!area) {
         return;
     }
+    Rect pixels = area->outward();
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
     cairo_identity_matrix(cr_);
-    double l = std::floor(area->x), t = std::floor(area->y);
-    cairo_rectangle(cr_, l, t, std::ceil(area->right()) - l, std::ceil(area->bottom()) - t);
+    cairo_rectangle(cr_, pixels.x, pixels.y, pixels.width, pixels.height);
     cairo_clip(cr_);
     cairo_set_matrix(cr_, &m);
 }
@@ -350,10 +340,9 @@ void Painter::leave(const DisplayObject& object) {
     }
     cairo_restore(cr_);
     if (clips(object)) {
-        std::tie(clipBox_, boxed_) = savedBoxes_.back();
-        savedBoxes_.pop_back();
+        std::tie(clipBox_, boxed_) = outerClips_.back();
+        outerClips_.pop_back();
     }
-    clipDepth_ -= clips(object);
     groupDepth_ -= fadedAsGroup(object);
 }
 
@@ -406,7 +395,7 @@ const std::vector<cairo_rectangle_int_t>* Painter::directRects(bool withEdges) {
         return nullptr;
     }
     edgeRects_.clear();
-    if (clipDepth_ == 0) {
+    if (outerClips_.empty()) {
         return &target_->rects;
     }
     if (!boxed_) {
@@ -414,27 +403,26 @@ const std::vector<cairo_rectangle_int_t>* Painter::directRects(bool withEdges) {
     }
     // Inside the clip's box, the pass's rectangles cut; a box that ends inside pixels leaves
     // its edge pixels, which are partly covered, to the drawing library.
-    const Rect& c = clipBox_;
-    int l = int(std::ceil(c.x)), t = int(std::ceil(c.y));
-    int r = int(std::floor(c.right())), b = int(std::floor(c.bottom()));
-    int ol = int(std::floor(c.x)), ot = int(std::floor(c.y));
-    int orr = int(std::ceil(c.right())), ob = int(std::ceil(c.bottom()));
+    Rect in = clipBox_.inward(), out = clipBox_.outward();
     clipRects_.clear();
-    auto cut = [&](std::vector<cairo_rectangle_int_t>& into, int x, int y, int w, int h) {
+    auto cut = [&](std::vector<cairo_rectangle_int_t>& into, double x, double y, double w,
+                   double h) {
         for (const auto& rect : target_->rects) {
-            auto part = intersect(rect, x, y, w, h);
+            auto part = intersect(rect, int(x), int(y), int(w), int(h));
             if (part.width > 0 && part.height > 0) {
                 into.push_back(part);
             }
         }
     };
-    if (r > l && b > t) {
-        cut(clipRects_, l, t, r - l, b - t);
+    if (in.isEmpty()) {
+        cut(edgeRects_, out.x, out.y, out.width, out.height);
+    } else {
+        cut(clipRects_, in.x, in.y, in.width, in.height);
+        cut(edgeRects_, out.x, out.y, out.width, in.y - out.y);
+        cut(edgeRects_, out.x, in.bottom(), out.width, out.bottom() - in.bottom());
+        cut(edgeRects_, out.x, in.y, in.x - out.x, in.height);
+        cut(edgeRects_, in.right(), in.y, out.right() - in.right(), in.height);
     }
-    cut(edgeRects_, ol, ot, orr - ol, t - ot);
-    cut(edgeRects_, ol, std::max(b, t), orr - ol, ob - std::max(b, t));
-    cut(edgeRects_, ol, t, l - ol, b - t);
-    cut(edgeRects_, std::max(r, l), t, orr - std::max(r, l), b - t);
     if (!edgeRects_.empty() && !withEdges) {
         return nullptr;
     }
@@ -553,25 +541,35 @@ void Painter::bitmap(const Bitmap& bitmap) {
 bool Painter::paintResampled(const Bitmap& bitmap, cairo_surface_t* image) {
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
-    Placement placement;
-    double left = 0, top = 0;
-    if ((m.xx == 1 && m.yy == 1) ||
-        !Placement::of(m, bitmap.smoothing() || forceSmoothing_, placement, left, top)) {
+    if (m.xx == 1 && m.yy == 1) {
         return false;
     }
     const BitmapData& data = *bitmap.bitmapData();
-    Rect area{0, 0, double(data.width()), double(data.height())};
-    if (!KeptPixels::fits(area, placement)) {
+    int width = data.width(), height = data.height();
+    bool smoothing = bitmap.smoothing() || forceSmoothing_;
+    return paintThroughOwnPixels(
+        {0, 0, double(width), double(height)}, smoothing,
+        [&](cairo_t* cr) { paintImage(cr, image, width, height, smoothing, 1); },
+        [&](const Placement& placement) -> const Kept& {
+            return kept_->image(image, data.version(), width, height, placement);
+        });
+}
+
+bool Painter::paintThroughOwnPixels(const Rect& area, bool smoothing,
+                                    const std::function<void(cairo_t*)>& draw,
+                                    const std::function<const Kept&(const Placement&)>& keep) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    Placement placement;
+    double left = 0, top = 0;
+    if (!Placement::of(m, smoothing, placement, left, top) || !KeptPixels::fits(area, placement)) {
         return false;
     }
     if (kept_) {
-        paintOwnPixels(kept_->image(image, data.version(), data.width(), data.height(), placement),
-                       left, top);
+        paintOwnPixels(keep(placement), left, top);
         return true;
     }
-    Kept own = drawOwnPixels(area, placement, [&](cairo_t* cr) {
-        paintImage(cr, image, data.width(), data.height(), placement.smoothing, 1);
-    });
+    Kept own = drawOwnPixels(area, placement, draw);
     paintOwnPixels(own, left, top);
     cairo_surface_destroy(own.pixels);
     return true;
@@ -583,7 +581,7 @@ void Painter::paintOwnPixels(const Kept& kept, double left, double top) {
     cairo_translate(cr_, left + kept.offsetX, top + kept.offsetY);
     const auto* rects = ownAlpha_ >= 1 ? directRects(true) : nullptr;
     if (rects) {
-        if (kept.reused) {
+        if (kept.shownFound()) {
             paintRuns(kept.pixels, kept.shown, *rects);
         } else {
             layDirect(kept.pixels, false, *rects);
@@ -605,21 +603,9 @@ bool Painter::paintTextPixels(const TextField& field) {
 
 bool Painter::paintDrawingPixels(const DisplayObject& owner, const Rect& area,
                                  std::uint64_t version, const std::function<void(cairo_t*)>& draw) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr_, &m);
-    Placement placement;
-    double left = 0, top = 0;
-    if (!Placement::of(m, false, placement, left, top) || !KeptPixels::fits(area, placement)) {
-        return false;
-    }
-    if (kept_) {
-        paintOwnPixels(kept_->drawing(owner, version, area, placement, draw), left, top);
-        return true;
-    }
-    Kept own = drawOwnPixels(area, placement, draw);
-    paintOwnPixels(own, left, top);
-    cairo_surface_destroy(own.pixels);
-    return true;
+    return paintThroughOwnPixels(area, false, draw, [&](const Placement& placement) -> const Kept& {
+        return kept_->drawing(owner, version, area, placement, draw);
+    });
 }
 
 void Painter::drawing(const DisplayObject& object, const Graphics& graphics) {
@@ -672,7 +658,7 @@ void Painter::text(const TextField& field) {
 }
 
 std::optional<cairo_rectangle_int_t> Painter::wholeTextBox(const TextField& field) const {
-    if (!target_ || clipDepth_ > 0) {
+    if (!target_ || !outerClips_.empty()) {
         return std::nullopt;
     }
     Rect local = field.contentBounds();
@@ -807,6 +793,11 @@ void Painter::clipToMask(const DisplayObject& mask) {
     Matrix toRoot = rootToStage.inverted().after(mask.concatenatedMatrix());
     cairo_new_path(cr_);
     addMaskPath(mask, toRoot);
+    // The box it clips to, in the mask's own place, as the clip path is.
+    cairo_set_matrix(cr_, &rootMatrix_);
+    cairo_matrix_t m = toCairo(toRoot);
+    cairo_transform(cr_, &m);
+    clipToBox(maskRectangle(mask));
     cairo_set_matrix(cr_, &current);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
     cairo_clip(cr_);

@@ -18,6 +18,7 @@ class Bitmap;
 class Graphics;
 class KeptPixels;
 struct Kept;
+struct Placement;
 struct ShownRuns;
 class TextField;
 
@@ -52,6 +53,8 @@ struct PixelTarget {
 /// The local rectangle a drawing's first part fills when that part is one axis-aligned
 /// rectangle holding everything the drawing draws, filled solid when `solid`.
 std::optional<Rect> rectangleFill(const Graphics& graphics, bool solid);
+/// The local rectangle a mask clips to when it is a drawing of one rectangle, nothing else.
+std::optional<Rect> maskRectangle(const DisplayObject& mask);
 
 class Painter {
   public:
@@ -75,8 +78,8 @@ class Painter {
     /// Draws images straight into `target`, the surface painted on, where nothing but the
     /// target's rectangles clips them.
     void setPixelTarget(const PixelTarget* target) { target_ = target; }
-    /// Keeps the own pixels of scaled pictures and of text between frames, and draws them from
-    /// those kept where they are the same.
+    /// Keeps the own pixels of scaled pictures, words and vector drawings between frames, and
+    /// draws them from those kept where they are the same.
     void setKeptPixels(KeptPixels* kept) { kept_ = kept; }
 
   private:
@@ -113,8 +116,13 @@ class Painter {
     bool paintResampled(const Bitmap& bitmap, cairo_surface_t* image);
     bool paintTextPixels(const TextField& field);
     bool paintGraphicsPixels(const DisplayObject& object, const Graphics& graphics);
-    /// Draws what `owner` draws itself in `area` (of `version`) through pixels of its own;
-    /// false when it is drawn directly (turned, or huge).
+    /// Draws `area` through pixels of its own, `draw` drawing into them, those kept between
+    /// frames by `keep` when there is a keeper; false when it is drawn directly (turned, or
+    /// huge).
+    bool paintThroughOwnPixels(const Rect& area, bool smoothing,
+                               const std::function<void(cairo_t*)>& draw,
+                               const std::function<const Kept&(const Placement&)>& keep);
+    /// Draws what `owner` draws itself in `area` (of `version`) through pixels of its own.
     bool paintDrawingPixels(const DisplayObject& owner, const Rect& area, std::uint64_t version,
                             const std::function<void(cairo_t*)>& draw);
     void paintOwnPixels(const Kept& kept, double left, double top);
@@ -143,14 +151,14 @@ class Painter {
     double ownAlpha_ = 1;
     const PixelTarget* target_ = nullptr;
     KeptPixels* kept_ = nullptr;
-    /// Clips and groups entered below the root: while any holds, images go through Cairo.
-    int clipDepth_ = 0;
     /// Groups entered below the root: what is drawn in them does not go to the frame.
     int groupDepth_ = 0;
-    /// The clips entered, in device pixels, while each is a box (else `boxed_` is false).
+    /// The clips entered below the root, in device pixels, while each is a box (else `boxed_`
+    /// is false); and, one for each object entered that clips or fades as a group, the box as
+    /// it was outside it.
     Rect clipBox_{-1e9, -1e9, 2e9, 2e9};
     bool boxed_ = true;
-    std::vector<std::pair<Rect, bool>> savedBoxes_;
+    std::vector<std::pair<Rect, bool>> outerClips_;
     std::vector<cairo_rectangle_int_t> clipRects_, edgeRects_;
 };
 

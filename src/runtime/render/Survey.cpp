@@ -58,33 +58,9 @@ bool wholePixelShift(const Matrix& from, const Matrix& to) {
            to.ty - from.ty == std::round(to.ty - from.ty);
 }
 
-/// The whole pixels that `r` touches: a clip edge inside a pixel still changes all of it.
-Rect outward(const Rect& r) {
-    if (r.isEmpty()) {
-        return {};
-    }
-    double l = std::floor(r.x), t = std::floor(r.y);
-    return {l, t, std::ceil(r.right()) - l, std::ceil(r.bottom()) - t};
-}
-
-/// The whole pixels inside `r`.
-Rect inward(const Rect& r) {
-    if (r.isEmpty()) {
-        return {};
-    }
-    double l = std::ceil(r.x), t = std::ceil(r.y);
-    Rect in{l, t, std::floor(r.right()) - l, std::floor(r.bottom()) - t};
-    return in.isEmpty() ? Rect{} : in;
-}
-
 /// Whether a mask clips to exactly a rectangle of whole stage pixels.
 bool wholePixelRectangleMask(const DisplayObject& mask) {
-    const Graphics* graphics = drawingOf(mask);
-    const auto* children = childrenOf(mask);
-    if (!graphics || (children && !children->empty()) || !mask.visible()) {
-        return false;
-    }
-    auto box = rectangleFill(*graphics, false);
+    auto box = mask.visible() ? maskRectangle(mask) : std::nullopt;
     Matrix toStage = mask.concatenatedMatrix();
     return box && isTranslation(toStage) && wholePixels(toStage.applyBounds(*box));
 }
@@ -392,13 +368,13 @@ class Surveyor {
         result.opaqueBase = opaque && object.alpha() >= 1 && !object.scrollRect() &&
                             isTranslation(f.toStage) && wholePixels(exact);
         result.base = exact;
-        Rect bounds = pixelBounds(exact).intersected(outward(f.area));
+        Rect bounds = pixelBounds(exact).intersected(f.area.outward());
         if (bounds.isEmpty()) {
             return;
         }
         std::uint64_t digest = mix(mix(mix(mix(version, f.toStage), f.alpha), f.area), f.context);
         bool text = object.kind() == NodeKind::TEXT;
-        Rect cover = result.opaqueBase && f.plain ? inward(exact.intersected(f.area)) : Rect{};
+        Rect cover = result.opaqueBase && f.plain ? exact.intersected(f.area).inward() : Rect{};
         out_.drawn.push_back({&object, digest, bounds, text, cover});
         f.drawnArea = f.drawnArea.united(bounds);
     }
@@ -423,12 +399,12 @@ class Surveyor {
         out_.layers.truncate(record.layersBegin);
         out_.records.truncate(f.record + 1);
         out_.layers.push_back({&object, f.inner, f.toStage, rect});
-        Rect bounds = rect.intersected(outward(f.area));
+        Rect bounds = rect.intersected(f.area.outward());
         f.drawnArea = bounds;
         f.masksInside = false;
         if (!bounds.isEmpty()) {
             out_.drawn.push_back({&object, mix(mix(mix(f.inner, f.toStage), f.area), f.context),
-                                  bounds, false, inward(bounds)});
+                                  bounds, false, bounds.inward()});
         }
     }
 

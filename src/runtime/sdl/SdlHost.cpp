@@ -7,7 +7,6 @@
 #include <asio/io_context.hpp>
 #include <asio/posix/stream_descriptor.hpp>
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -69,8 +68,8 @@ std::uint32_t keyCodeOf(const SDL_Keysym& key) {
 
 /// The whole pixels `area` touches.
 SDL_Rect pixelRect(const Rect& area) {
-    const int left = int(std::floor(area.left())), top = int(std::floor(area.top()));
-    return {left, top, int(std::ceil(area.right())) - left, int(std::ceil(area.bottom())) - top};
+    const Rect whole = area.outward();
+    return {int(whole.x), int(whole.y), int(whole.width), int(whole.height)};
 }
 
 /// Copies `rect` of the frame (32-bit ARGB) into the same place of `surface`, converting only

@@ -1,9 +1,6 @@
 #include "e2e/support/DevServerProcess.h"
 
-#include <netinet/in.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
